@@ -1,0 +1,47 @@
+// The text console, keyboard, clock and the few standard routines the game
+// relies on, with the semantics of a DOS-era PC: an 80x25 screen of cells,
+// text windows, the scroll flag, unbuffered keys with extended codes.
+#pragma once
+
+namespace tp {
+
+struct text_info {
+    unsigned char winleft, wintop, winright, winbottom;
+    unsigned char attribute, normattr;
+    unsigned char currmode;
+    unsigned char screenheight, screenwidth;
+    unsigned char curx, cury;
+};
+
+enum text_modes { LASTMODE = -1, C80 = 3 };
+enum cursor_types { _NOCURSOR = 0, _SOLIDCURSOR = 1, _NORMALCURSOR = 2 };
+
+// How far the cursor moves down when output passes the window's right edge.
+extern int _wscroll;
+
+void textmode(int mode);
+void window(int left, int top, int right, int bottom);
+void clrscr();
+void textcolor(int color);
+void textbackground(int color);
+void gotoxy(int x, int y);
+int wherex();
+int wherey();
+void gettextinfo(text_info* ti);
+void _setcursortype(int type);
+int putch(int c);
+int cputs(const char* s);
+int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+int getch();
+int kbhit();
+void delay(unsigned ms);
+long time(long* t);
+void srand(unsigned seed);
+int rand();
+int toupper(int c);
+
+int atexit(void (*func)());
+[[noreturn]] void exit(int status);
+
+}  // namespace tp

@@ -1,0 +1,18 @@
+// The text-mode screens: framed windows, main menu, settings, instructions.
+#pragma once
+
+#include "game/game.h"
+
+namespace tp {
+
+void window_border(int color, const char* title);
+
+int menu();
+
+void changesettings();
+int changeval(int currentval, int minval, int maxval, int startposx, int startposy, Boolean redisplay);
+void hots(const int* x, const int* y, Boolean hots_on);
+
+void instructions();
+
+}  // namespace tp
