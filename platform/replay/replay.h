@@ -1,0 +1,48 @@
+// The scripted front end: runs the whole program from a key script on a
+// virtual clock, with no window, and keeps what the screen showed at the
+// moments the script names. Used by tintpuzzler-replay and by the tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace tp::replay {
+
+struct Options {
+    long clock = 1000000000;  // seconds since the epoch at start
+    int adapter = 9;          // what detection reports; -1: detection fails
+    std::string shots_dir;    // where shot files go; empty: none are written
+};
+
+struct Shot {
+    std::string name;
+    Display screen;  // the whole machine's screen when the shot was taken
+
+    bool graphics() const { return screen.graphics; }
+    // Visible page, or page 0/1.
+    int pixel(int px, int py) const { return screen.pages[screen.visual_page][py * SCREEN_W + px]; }
+    int page_pixel(int page, int px, int py) const { return screen.pages[page][py * SCREEN_W + px]; }
+    // Text screen, columns and rows from 1.
+    unsigned char ch(int col, int row) const { return screen.cells[(row - 1) * TEXT_COLS + col - 1].ch; }
+    int fg(int col, int row) const { return screen.cells[(row - 1) * TEXT_COLS + col - 1].attr & 15; }
+    int bg(int col, int row) const { return screen.cells[(row - 1) * TEXT_COLS + col - 1].attr >> 4; }
+    // Row of the text screen as 80 characters (code page 437 bytes).
+    std::string row_text(int row) const;
+};
+
+struct Result {
+    int status = 0;      // the program's own, 3 when the script ran out, 2 for a bad script
+    std::string error;   // the message for status 2
+    std::vector<Shot> shots;
+    double virtual_ms = 0;  // where the virtual clock stood at the end, in ms since start
+
+    bool has(const std::string& name) const;
+    const Shot& shot(const std::string& name) const;  // aborts the test if missing
+};
+
+// Runs the program on a script (the text of a script file).
+Result run(const std::string& script, const Options& options = {});
+
+}  // namespace tp::replay
