@@ -1,15 +1,100 @@
-// PLACEHOLDER until the board drawing lands: enters graphics and shows page 1.
+// The empty board of a new game, drawn on the hidden page behind a notice.
+#include <cstdint>
+
 #include "board/board.h"
+#include "board/name.h"
+#include "game/game.h"
 #include "platform/graphics.h"
 
 namespace tp {
 
-void diamond(double, double) {}
+// Coordinates truncate toward zero, so the corners reach one pixel further
+// left and up than right and down.
+void diamond(double x, double y)
+{
+    const double h = peg_space / 7.8;
+    moveto(static_cast<int>(x - h), static_cast<int>(y));
+    lineto(static_cast<int>(x), static_cast<int>(y + h));
+    lineto(static_cast<int>(x + h), static_cast<int>(y));
+    lineto(static_cast<int>(x), static_cast<int>(y - h));
+    lineto(static_cast<int>(x - h), static_cast<int>(y));
+}
 
 void draw_board()
 {
+    const std::int16_t numscorecols = npegs % 2 == 0 ? npegs / 2 : npegs / 2 + 1;
+
     setgraphmode(1);
+    cleardevice();
+    setcolor(14);
+    moveto(getmaxx() / 2, getmaxy() / 2);
+    settextjustify(1, 1);
+    outtext("One Moment Please...");
+    settextjustify(0, 2);
+    // The notice stays on view while the board takes shape on page 1.
     setactivepage(1);
+
+    setcolor(boardcolor);
+    rectangle(x[1] - peg_space, y[12] - row_space, x[npegs] + 2 * peg_space, y[1] + row_space);
+    setfillstyle(1, backcolor);
+    floodfill(getmaxx() / 2, getmaxy() / 2, boardcolor);
+
+    for (std::int16_t row = 1; row <= 12; ++row) {
+        for (std::int16_t n = 1; n <= npegs; ++n) circle(x[n], y[row], peg_space / 4);
+        for (std::int16_t j = 0; j < numscorecols; ++j) {
+            const std::int16_t x_cent = x[npegs] + peg_space + (j * peg_space) / 3;
+            const std::int16_t lower = y[row] + peg_space / 6;
+            const std::int16_t upper = y[row] - peg_space / 6;
+            diamond(x_cent, lower);
+            // An odd number of positions leaves the last column a single diamond.
+            if (!(j == numscorecols - 1 && npegs % 2 == 1)) diamond(x_cent, upper);
+        }
+    }
+
+    // Solid fill still in force: the whole screen outside the outline.
+    floodfill(x[1] - peg_space - 1, y[1] + peg_space + 1, boardcolor);
+    // The holes and diamonds are closed, so the pattern stops at them.
+    setfillstyle(9, boardcolor);
+    floodfill(x[1] - peg_space / 2, y[1] + row_space / 2, boardcolor);
+
+    const std::int16_t legend_x = getmaxx() * 5 / 6;
+    const std::int16_t legend_top = (getmaxy() - ncolors * row_space) / 2;
+    moveto(legend_x, legend_top);
+    for (std::int16_t i = 0; i < ncolors; ++i) {
+        char label[] = "<?> = ";
+        label[1] = colour_table[i].key;
+        setcolor(14);
+        outtext(label);
+        const std::int16_t pegcolor = colour_table[i].color;
+        setcolor(pegcolor);
+        circle(getx() + peg_space / 8, gety() + peg_space / 8, peg_space / 4);
+        setfillstyle(1, pegcolor);
+        floodfill(getx(), gety(), pegcolor);
+        moveto(legend_x, legend_top + (i + 1) * row_space);
+    }
+
+    settextstyle(1, 0, 2);
+    for (std::int16_t k = 0; k <= 10; ++k) {
+        moveto((x[1] - peg_space) / 2, getmaxy() / 6 + k * row_space);
+        setcolor(name_letters[k].color);
+        outtext(name_letters[k].letter);
+    }
+    // The messages drawn later on the board use the small bitmap font.
+    settextstyle(0, 0, 0);
+
+    setcolor(1);
+    rectangle(0, 0, getmaxx(), row_space / 2);
+    setfillstyle(1, 1);
+    floodfill(1, 1, 1);
+
+    setlinestyle(0, 1, 3);
+    moveto(0, 0);
+    lineto(0, getmaxy());
+    lineto(getmaxx(), getmaxy());
+    lineto(getmaxx(), 0);
+    setlinestyle(0, 1, 1);
+
+    settextjustify(0, 0);
     setvisualpage(1);
 }
 

@@ -1,9 +1,34 @@
-// PLACEHOLDER until the win display lands.
+// The win display: the solved row blinks until a key is pressed.
+#include <cstdint>
+
 #include "board/board.h"
+#include "game/game.h"
 #include "platform/console.h"
+#include "platform/graphics.h"
 
 namespace tp {
 
-void flashcode() { getch(); }
+void flashcode()
+{
+    int pegcolor[9];
+    for (std::int16_t n = 1; n <= npegs; ++n) pegcolor[n] = getpixel(x[n], y[rownum]);
+
+    setcolor(10);
+    moveto(message_x(), message_y());
+    settextjustify(1, 2);
+    outtext("Code solved!  Press any key to return to menu");
+
+    // The first phase repaints the row as it is, then it blinks once a second.
+    Boolean on = TRUE;
+    while (!kbhit()) {
+        for (std::int16_t n = 1; n <= npegs; ++n) {
+            setfillstyle(1, on ? pegcolor[n] : backcolor);
+            floodfill(x[n], y[rownum], boardcolor);
+        }
+        on = on ? FALSE : TRUE;
+        delay(500);
+    }
+    getch();
+}
 
 }  // namespace tp

@@ -1,17 +1,100 @@
-// PLACEHOLDER until guess entry lands: Esc abandons, Enter confirms.
+// Guess entry: the player paints the holes of the current row on the board.
+// The guess is kept nowhere but in the holes' colours on the page.
+#include <cstdint>
+
 #include "board/board.h"
+#include "game/game.h"
 #include "platform/console.h"
+#include "platform/graphics.h"
 
 namespace tp {
 
-void plus_cursor(int, int) {}
+namespace {
+
+const char abandon_prompt[] = "Terminate current game? (Y/N)";
+
+// Off both arms of the cursor, so it reads the hole's own colour.
+std::int16_t arm() { return peg_space / 8; }
+
+void erase_cursor(std::int16_t posx, std::int16_t posy)
+{
+    setcolor(getpixel(x[posx] + arm(), posy + arm()));
+    plus_cursor(x[posx], posy);
+}
+
+}  // namespace
+
+void plus_cursor(int xp, int yp)
+{
+    const std::int16_t d = arm();
+    line(xp - d, yp, xp + d, yp);
+    line(xp, yp - d, xp, yp + d);
+}
 
 int getguesses()
 {
+    const std::int16_t d = arm();
+    std::int16_t posx = 1;
+    const std::int16_t posy = y[rownum];
+
     for (;;) {
-        int k = getch();
-        if (k == 27) return -2;
-        if (k == 13) return 1;
+        int numfilled = 0;
+        for (std::int16_t n = 1; n <= npegs; ++n)
+            if (getpixel(x[n] + d, y[rownum] + d) != backcolor) ++numfilled;
+        const Boolean all_filled = numfilled == npegs ? TRUE : FALSE;
+
+        setcolor(12);
+        plus_cursor(x[posx], posy);
+
+        Boolean skipfill = FALSE;
+        int tempcmd = getch();
+
+        if (tempcmd == 27) {
+            setcolor(10);
+            moveto(message_x(), message_y());
+            settextjustify(1, 2);
+            outtext(abandon_prompt);
+            tempcmd = toupper(getch());
+            if (tempcmd == 'Y') return -2;
+            // Drawn again in the background colour, the prompt leaves no trace.
+            setcolor(backcolor);
+            moveto(message_x(), message_y());
+            outtext(abandon_prompt);
+            setcolor(15);
+            // The answer counts as an ordinary key; a second Esc means nothing.
+        }
+
+        if (tempcmd == 0) {
+            const int scan = getch();
+            if (scan == 77 && posx != npegs) {
+                erase_cursor(posx, posy);
+                ++posx;
+            } else if (scan == 75 && posx != 1) {
+                erase_cursor(posx, posy);
+                --posx;
+            }
+            continue;
+        }
+
+        if (tempcmd == 13 && all_filled) {
+            erase_cursor(posx, posy);
+            return 1;
+        }
+
+        const char cmd = static_cast<char>(toupper(tempcmd));
+        int pegcolor = 0;
+        skipfill = TRUE;
+        for (std::int16_t slot = 0; slot < ncolors; ++slot) {
+            if (colour_table[slot].key == cmd) {
+                pegcolor = colour_table[slot].color;
+                skipfill = FALSE;
+            }
+        }
+        if (!skipfill) {
+            // The fill covers the cursor too; it is drawn again on the next pass.
+            setfillstyle(1, pegcolor);
+            floodfill(x[posx] + d, posy + d, boardcolor);
+        }
     }
 }
 
