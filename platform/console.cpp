@@ -2,6 +2,7 @@
 // all written into the shared display cells.
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/console.h"
@@ -176,14 +177,23 @@ int cputs(const char* s) {
 }
 
 int cprintf(const char* format, ...) {
-    char buf[1024];
+    char buf[512];
     va_list args;
     va_start(args, format);
+    va_list again;
+    va_copy(again, args);
     int n = std::vsnprintf(buf, sizeof buf, format, args);
     va_end(args);
-    if (n < 0) return n;
-    write_string(buf);
-    return n < static_cast<int>(sizeof buf) ? n : static_cast<int>(sizeof buf) - 1;
+    if (n >= 0 && n < static_cast<int>(sizeof buf)) {
+        write_string(buf);
+    } else if (n >= 0) {
+        // Longer than the usual line: format again into a buffer that fits, so nothing is cut.
+        std::string big(static_cast<std::size_t>(n) + 1, '\0');
+        std::vsnprintf(big.data(), big.size(), format, again);
+        write_string(big.c_str());
+    }
+    va_end(again);
+    return n;
 }
 
 }  // namespace tp

@@ -1,0 +1,196 @@
+// The runtime: key and clock forwarding, the generator, toupper, and the exit
+// path through run_program.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/machine.h"
+
+namespace {
+
+struct FakeBackend : tp::Backend {
+    std::deque<int> keys;
+    unsigned slept = 0;
+    long clock = 1000000000;
+    std::vector<int> exits;
+    int detect_adapter() override { return 9; }
+    int read_key() override {
+        if (keys.empty()) throw tp::ProgramEnd{3};
+        int k = keys.front();
+        keys.pop_front();
+        return k;
+    }
+    bool key_waiting() override { return !keys.empty(); }
+    void sleep_ms(unsigned ms) override { slept += ms; }
+    long now_seconds() override { return clock; }
+    void program_exit(int status) override { exits.push_back(status); }
+};
+
+std::string calls;  // what the exit handlers and programs below did, in order
+
+class Runtime : public ::testing::Test {
+protected:
+    FakeBackend fake;
+    void SetUp() override {
+        tp::set_backend(&fake);
+        calls.clear();
+    }
+    void TearDown() override { tp::set_backend(nullptr); }
+};
+
+TEST_F(Runtime, KbhitLeavesTheKeyForGetch) {
+    fake.keys = {0, 75, 'y'};
+    EXPECT_EQ(tp::kbhit(), 1);
+    EXPECT_EQ(tp::kbhit(), 1);
+    EXPECT_EQ(tp::getch(), 0);  // an extended key arrives as two reads
+    EXPECT_EQ(tp::getch(), 75);
+    EXPECT_EQ(tp::getch(), 'y');
+    EXPECT_EQ(tp::kbhit(), 0);
+}
+
+TEST_F(Runtime, DelayAndTimeGoToTheBackend) {
+    tp::delay(500);
+    tp::delay(250);
+    EXPECT_EQ(fake.slept, 750u);
+    long stored = 0;
+    EXPECT_EQ(tp::time(&stored), 1000000000L);
+    EXPECT_EQ(stored, 1000000000L);
+    fake.clock = 1000000007;
+    EXPECT_EQ(tp::time(nullptr), 1000000007L);
+}
+
+TEST(RuntimeStandard, ToupperChangesOnlyLowerCaseLetters) {
+    const int cases[][2] = {{'a', 'A'}, {'m', 'M'}, {'z', 'Z'}, {'A', 'A'}, {'Z', 'Z'},
+                            {'`', '`'}, {'{', '{'}, {'0', '0'}, {0, 0},     {13, 13},
+                            {27, 27},   {-1, -1},   {128, 128}, {225, 225}, {255, 255},
+                            {256 + 'a', 256 + 'a'}};
+    for (const auto& c : cases) EXPECT_EQ(tp::toupper(c[0]), c[1]) << c[0];
+}
+
+TEST(RuntimeStandard, RandRestartsFromTheSeedAndStaysInRange) {
+    auto draw = [](unsigned seed) {
+        tp::srand(seed);
+        std::vector<int> v;
+        for (int i = 0; i < 2000; ++i) v.push_back(tp::rand());
+        return v;
+    };
+    const auto a = draw(1234);
+    EXPECT_EQ(draw(1234), a);
+    EXPECT_EQ(draw(1234 + 0x10000), a);  // the seed is 16 bits
+    EXPECT_NE(draw(1235), a);
+    int lo = 32767, hi = 0, odd = 0;
+    for (int r : a) {
+        lo = std::min(lo, r);
+        hi = std::max(hi, r);
+        odd += r & 1;
+    }
+    EXPECT_GE(lo, 0);
+    EXPECT_LE(hi, 32767);
+    EXPECT_GT(hi, 30000);  // the whole range is used, not just a corner of it
+    EXPECT_LT(lo, 2000);
+    EXPECT_GT(odd, 800);  // the low bit is not stuck
+    EXPECT_LT(odd, 1200);
+}
+
+void first() { calls += "1"; }
+void second() { calls += "2"; }
+void third() { calls += "3"; }
+
+TEST_F(Runtime, ExitRunsHandlersInReverseAndReportsTheLowByte) {
+    struct Case {
+        void (*program)();
+        int status;
+        std::string calls;
+        std::vector<int> exits;
+    };
+    const Case cases[] = {
+        {[] { tp::atexit(first); tp::atexit(second); tp::atexit(third); tp::exit(-1); calls += "x"; },
+         255, "321", {255}},
+        {[] { tp::atexit(first); tp::exit(0); }, 0, "1", {0}},
+        {[] { tp::exit(256 + 7); }, 7, "", {7}},
+        {[] { tp::atexit(first); calls += "r"; }, 0, "r", {}},  // returning runs no handlers
+        {[] { tp::getch(); }, 3, "", {}},                     // a back end ends the program
+    };
+    for (const Case& k : cases) {
+        calls.clear();
+        fake.exits.clear();
+        EXPECT_EQ(tp::run_program(k.program), k.status);
+        EXPECT_EQ(calls, k.calls);
+        EXPECT_EQ(fake.exits, k.exits);
+    }
+}
+
+TEST_F(Runtime, HandlerThatCallsExitDoesNotLoop) {
+    const int status = tp::run_program([] {
+        tp::atexit([] { calls += "a"; });
+        tp::atexit([] { calls += "b"; tp::exit(4); });
+        tp::exit(9);
+    });
+    EXPECT_EQ(status, 4);
+    EXPECT_EQ(calls, "ba");
+}
+
+TEST_F(Runtime, AtexitHoldsThirtyTwoHandlers) {
+    tp::run_program([] {
+        for (int i = 0; i < 32; ++i) EXPECT_EQ(tp::atexit(first), 0);
+        EXPECT_NE(tp::atexit(second), 0);
+        tp::exit(0);
+    });
+    EXPECT_EQ(calls, std::string(32, '1'));
+}
+
+int seen_rand, seen_wscroll;
+tp::text_info seen_ti;
+
+TEST_F(Runtime, RunProgramStartsFromPowerOn) {
+    tp::run_program([] {
+        tp::atexit(first);
+        tp::window(10, 10, 20, 20);
+        tp::textbackground(4);
+        tp::_wscroll = 0;
+        tp::_setcursortype(tp::_NOCURSOR);
+        tp::display_mut().graphics = true;
+        tp::cputs("left over");
+        tp::srand(77);
+    });
+    tp::srand(1);
+    const int first_draw = tp::rand();
+
+    EXPECT_EQ(tp::run_program([] { tp::exit(0); }), 0);
+    EXPECT_EQ(calls, "");  // the last run's handler is gone
+
+    tp::run_program([] {
+        seen_rand = tp::rand();
+        seen_wscroll = tp::_wscroll;
+        tp::gettextinfo(&seen_ti);
+    });
+    EXPECT_EQ(seen_rand, first_draw);
+    EXPECT_EQ(seen_wscroll, 1);
+    EXPECT_EQ(seen_ti.winleft, 1);
+    EXPECT_EQ(seen_ti.wintop, 1);
+    EXPECT_EQ(seen_ti.winright, 80);
+    EXPECT_EQ(seen_ti.winbottom, 25);
+    EXPECT_EQ(seen_ti.attribute, 0x07);
+    EXPECT_EQ(seen_ti.curx, 1);
+    EXPECT_EQ(seen_ti.cury, 1);
+    const tp::Display& d = tp::display();
+    EXPECT_FALSE(d.graphics);
+    EXPECT_EQ(d.cursor_type, 2);
+    EXPECT_EQ(d.cursor_col, 1);
+    EXPECT_EQ(d.cursor_row, 1);
+    for (const tp::Cell& c : d.cells) {
+        ASSERT_EQ(c.ch, ' ');
+        ASSERT_EQ(c.attr, 0x07);
+    }
+}
+
+TEST(RuntimeDeathTest, NoBackendFailsLoudly) {
+    tp::set_backend(nullptr);
+    EXPECT_DEATH(tp::getch(), "no back end");
+}
+
+}  // namespace
