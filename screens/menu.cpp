@@ -1,4 +1,7 @@
-// PLACEHOLDER until the main menu lands: S starts a game, E exits.
+// The main menu: the hub between games, with the summary of the current
+// settings. Returns 0 for Start Game and -3 for Exit.
+#include <cstring>
+
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screens/screens.h"
@@ -7,19 +10,107 @@ namespace tp {
 
 int menu()
 {
+    Boolean done = FALSE;
+    int cmd = -1;
+    int n;
+    std::uint32_t combos;
+    char yesorno[4];
+    float hotx[7];
+    float hoty[7];
+
     restorecrtmode();
     _setcursortype(0);
     textmode(3);
-    for (;;) {
-        int cmd = getch();
-        if (cmd == 0) {
-            getch();
-            continue;
+
+    while (done == FALSE) {
+        window(1, 1, 80, 25);
+        textbackground(7);
+        clrscr();
+
+        window(1, 1, 80, 1);
+        textbackground(3);
+        clrscr();
+        textcolor(15);
+        gotoxy(28, 1);
+        cputs("Tintpuzzler Version 1.00");
+
+        textbackground(0);
+        window(27, 5, 57, 12);
+        clrscr();
+
+        window(25, 4, 55, 11);
+        textbackground(3);
+        clrscr();
+        textcolor(1);
+        cputs("\r\n\r\n    ");
+
+        // The hot letters go back where each entry actually began.
+        hotx[0] = static_cast<float>(wherex());
+        hoty[0] = static_cast<float>(wherey());
+        cputs("Instructions\r\n    ");
+        hotx[1] = static_cast<float>(wherex());
+        hoty[1] = static_cast<float>(wherey());
+        cputs("Change Game Settings\r\n    ");
+        hotx[2] = static_cast<float>(wherex());
+        hoty[2] = static_cast<float>(wherey());
+        cputs("Start Game\r\n    ");
+        hotx[3] = static_cast<float>(wherex());
+        hoty[3] = static_cast<float>(wherey());
+        cputs("Exit\r\n    ");
+
+        textcolor(14);
+        for (n = 0; n <= 3; ++n) {
+            gotoxy(static_cast<int>(hotx[n]), static_cast<int>(hoty[n]));
+            switch (n) {
+            case 0: cputs("I"); break;
+            case 1: cputs("C"); break;
+            case 2: cputs("S"); break;
+            default: cputs("E"); break;
+            }
         }
-        cmd = toupper(cmd);
-        if (cmd == 'S') return 0;
-        if (cmd == 'E') return -3;
+        window_border(15, " Main Menu ");
+
+        window(18, 15, 66, 24);
+        textbackground(0);
+        clrscr();
+
+        window(16, 14, 64, 23);
+        textbackground(3);
+        textcolor(1);
+        clrscr();
+        cputs("\r\n\r\n");
+        cprintf("     Number of code positions: %d \r\n", static_cast<int>(npegs));
+        cprintf("     Number of code colors: %d \r\n", static_cast<int>(ncolors));
+        if (duplicate_colors == TRUE)
+            std::strcpy(yesorno, "Yes");
+        else
+            std::strcpy(yesorno, "No");
+        cprintf("     Duplication of code colors allowed? %s ", yesorno);
+        combos = getcombinations();
+        cprintf("\r\n\r\n     Possible code combinations: %ld", static_cast<long>(combos));
+        cprintf("\r\n     Difficulty level (1 - 32): %d", getlevel(combos));
+        window_border(15, " Current Game Settings ");
+
+        cmd = -1;
+        while (cmd != 'I' && cmd != 'C' && cmd != 'S' && cmd != 'E') {
+            cmd = getch();
+            if (cmd == 0) {
+                // An extended key: take its scan code too and ignore both.
+                getch();
+                cmd = -1;
+            } else {
+                cmd = toupper(cmd);
+            }
+        }
+
+        switch (cmd) {
+        case 'I': instructions(); break;
+        case 'C': changesettings(); break;
+        case 'S': done = TRUE; break;
+        default: return -3;
+        }
     }
+    return 0;
 }
 
 }  // namespace tp
