@@ -160,6 +160,7 @@ void gettextinfo(text_info* ti) {
 }
 
 void _setcursortype(int type) {
+    if (type < _NOCURSOR || type > _NORMALCURSOR) return;  // front ends draw only these three
     display_mut().cursor_type = type;
     touch();
 }

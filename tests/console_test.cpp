@@ -257,6 +257,8 @@ TEST_F(Console, EveryVisibleChangeBumpsSerial) {
     EXPECT_TRUE(bumps([] { tp::_setcursortype(tp::_NOCURSOR); }));
     EXPECT_TRUE(bumps([] { tp::textmode(tp::C80); }));
     EXPECT_EQ(tp::display().cursor_type, 0);
+    tp::_setcursortype(7);  // not a cursor shape: ignored
+    EXPECT_EQ(tp::display().cursor_type, 0);
 }
 
 }  // namespace
