@@ -14,6 +14,7 @@ struct Options {
     long clock = 1000000000;  // seconds since the epoch at start
     int adapter = 9;          // what detection reports; -1: detection fails
     std::string shots_dir;    // where shot files go; empty: none are written
+    bool keep_shots = true;   // also keep every shot in Result::shots
 };
 
 struct Shot {
@@ -39,10 +40,15 @@ struct Result {
     double virtual_ms = 0;  // where the virtual clock stood at the end, in ms since start
 
     bool has(const std::string& name) const;
-    const Shot& shot(const std::string& name) const;  // aborts the test if missing
+    // The latest shot of that name; throws std::out_of_range (failing the test) if missing.
+    const Shot& shot(const std::string& name) const;
 };
 
 // Runs the program on a script (the text of a script file).
 Result run(const std::string& script, const Options& options = {});
+
+// The same for any entry function in place of the game, for tests of the
+// machinery: the machine is reset before `entry` runs, the game state is not.
+Result run_entry(void (*entry)(), const std::string& script, const Options& options = {});
 
 }  // namespace tp::replay
