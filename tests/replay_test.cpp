@@ -1,0 +1,487 @@
+// The scripted front end: key scripts, the virtual clock, shot timing and the
+// shot files, on small programs of the tests' own and on the game.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/machine.h"
+#include "platform/replay/replay.h"
+#include "platform/replay/script.h"
+
+namespace {
+
+using tp::replay::Options;
+using tp::replay::Result;
+using tp::replay::Script;
+
+// ---------------------------------------------------------------------------
+// Parsing
+
+struct GoodScript {
+    const char* text;
+    std::vector<int> codes;
+    std::vector<long> waits;            // per key; missing entries are 0
+    std::vector<std::string> shots;     // "k:name" for a shot on key k
+    std::vector<std::string> trailing;  // shots after the last key
+};
+
+TEST(ScriptParser, ReadsKeysWaitsAndShots)
+{
+    const GoodScript cases[] = {
+        {"kbgy", {107, 98, 103, 121}, {}, {}, {}},
+        {"<ENTER> <ESC> <SPACE> <TAB> <BKSP>", {13, 27, 32, 9, 8}, {}, {}, {}},
+        {"<LEFT> <RIGHT> <UP> <DOWN>", {0, 75, 0, 77, 0, 72, 0, 80}, {}, {}, {}},
+        {"<HOME> <END> <PGUP> <PGDN> <INS> <DEL>", {0, 71, 0, 79, 0, 73, 0, 81, 0, 82, 0, 83}, {}, {}, {}},
+        {"<F1> <F5> <F10>", {0, 59, 0, 63, 0, 68}, {}, {}, {}},
+        {"<#60> <#0> <#83> <#255> <#007>", {60, 0, 83, 255, 7}, {}, {}, {}},
+        // '<', '@' and '#' inside a word are plain characters.
+        {"a<b@c#d", {97, 60, 98, 64, 99, 35, 100}, {}, {}, {}},
+        // A comment runs to the end of its line, whatever it holds; CR LF and tabs separate.
+        {"a # <FOO> @bad \xff\r\n\tb #x\rc", {97, 98, 99}, {}, {}, {}},
+        {"", {}, {}, {}, {}},
+        {"# only a comment", {}, {}, {}, {}},
+        // Directives before a two-code key apply to its first code only.
+        {"@wait 500 @shot x <LEFT> y", {0, 75, 121}, {500, 0, 0}, {"0:x"}, {}},
+        {"a @shot one @wait 20 @shot two b", {97, 98}, {0, 20}, {"1:one", "1:two"}, {}},
+        {"@wait\n250 a @wait 0 b", {97, 98}, {250, 0}, {}, {}},
+        {"@wait 100 @wait 50 a", {97}, {150}, {}, {}},
+        {"a @shot end-1_x.y @wait 10", {97}, {}, {}, {"end-1_x.y"}},
+        {"@wait 2147483647 a", {97}, {2147483647}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Script s;
+        std::string error;
+        ASSERT_TRUE(tp::replay::parse_script(c.text, s, error)) << error;
+        std::vector<int> codes;
+        std::vector<std::string> shots;
+        for (std::size_t k = 0; k < s.keys.size(); ++k) {
+            codes.push_back(s.keys[k].code);
+            EXPECT_EQ(s.keys[k].wait_ms, k < c.waits.size() ? c.waits[k] : 0) << "key " << k;
+            for (const auto& name : s.keys[k].shots) shots.push_back(std::to_string(k) + ":" + name);
+        }
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(shots, c.shots);
+        EXPECT_EQ(s.trailing_shots, c.trailing);
+    }
+}
+
+struct BadScript {
+    std::string text;
+    std::string message;  // the whole message
+};
+
+TEST(ScriptParser, RejectsMalformedScriptsNamingLineAndToken)
+{
+    const BadScript cases[] = {
+        {"a\nb\n  <FOO> c", "script line 3: bad token '<FOO>': unknown key name"},
+        {"<enter>", "script line 1: bad token '<enter>': unknown key name"},
+        {"<ENTER>x", "script line 1: bad token '<ENTER>x': unknown key name"},
+        {"<#300>", "script line 1: bad token '<#300>': a raw key code is 0 to 255"},
+        {"<#-1>", "script line 1: bad token '<#-1>': a raw key code is 0 to 255"},
+        {"<#>", "script line 1: bad token '<#>': unknown key name"},
+        {"a\r\r\n\r@unknown", "script line 4: bad token '@unknown': unknown directive"},
+        {"@wait", "script line 1: bad token '@wait': missing number of milliseconds"},
+        {"@wait\n\nfive", "script line 3: bad token 'five': @wait needs a number of milliseconds from 0 to 2147483647"},
+        {"@wait -5", "script line 1: bad token '-5': @wait needs a number of milliseconds from 0 to 2147483647"},
+        {"@wait 99999999999999999999999",
+         "script line 1: bad token '99999999999999999999999': @wait needs a number of milliseconds from 0 to "
+         "2147483647"},
+        {"x @shot", "script line 1: bad token '@shot': missing shot name"},
+        {"@shot ../up", "script line 1: bad token '../up': a shot name is 1 to 200 letters, digits, '-', '_' and '.'"},
+        {"@shot ..", "script line 1: bad token '..': a shot name is 1 to 200 letters, digits, '-', '_' and '.'"},
+        {"@shot a/b", "script line 1: bad token 'a/b': a shot name is 1 to 200 letters, digits, '-', '_' and '.'"},
+        {"@shot " + std::string(201, 'n'), "script line 1: bad token '" + std::string(40, 'n') +
+                                               "...': a shot name is 1 to 200 letters, digits, '-', '_' and '.'"},
+        {"caf\xc3\xa9", "script line 1: bad token 'caf\\xc3\\xa9': not ASCII"},
+        {std::string("a\x01z", 3), "script line 1: bad token 'a\\x01z': control character"},
+        {std::string("ok\n\0", 4), "script line 2: bad token '\\x00': control character"},
+        {"a\vb", "script line 1: bad token 'a\\x0bb': control character"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Script s;
+        std::string error;
+        EXPECT_FALSE(tp::replay::parse_script(c.text, s, error));
+        EXPECT_EQ(error, c.message);
+        // The whole script is checked before anything runs.
+        const Result r = tp::replay::run(c.text);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.error, c.message);
+        EXPECT_TRUE(r.shots.empty());
+    }
+}
+
+TEST(ScriptParser, SurvivesArbitraryBytes)
+{
+    // Pieces of real scripts mixed with any byte, so that most inputs get deep into the parser.
+    const std::vector<std::string> pieces = {"<", ">", "#", "@wait", "@shot", " ", "\n", "\r", "<#", "25",
+                                             "<LEFT>", "a", "..", "9999999999", "@", "\t"};
+    std::mt19937 gen(12345);
+    for (int n = 0; n < 3000; ++n) {
+        std::string text;
+        const int parts = static_cast<int>(gen() % 12);
+        for (int i = 0; i < parts; ++i) {
+            if (gen() % 3 == 0)
+                text += static_cast<char>(gen() % 256);
+            else
+                text += pieces[gen() % pieces.size()];
+        }
+        Script s;
+        std::string error;
+        if (tp::replay::parse_script(text, s, error)) {
+            EXPECT_TRUE(error.empty());
+        } else {
+            EXPECT_EQ(error.rfind("script line ", 0), 0u) << error;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Small programs that the replay runs in place of the game. They leave what
+// they saw in `seen`, as text.
+
+std::string seen;
+
+void note(const char* what, long value) { seen += std::string(what) + "=" + std::to_string(value) + " "; }
+
+void clock_program()
+{
+    note("t", tp::time(nullptr));
+    tp::delay(2500);
+    note("t", tp::time(nullptr));
+    note("key", tp::getch());  // typed ahead: the clock stays
+    note("t", tp::time(nullptr));
+    note("key", tp::getch());  // waited for: the clock moves on to its arrival
+    note("t", tp::time(nullptr));
+    tp::delay(5000);
+    note("key", tp::getch());  // its wait ran out during the delay
+    note("t", tp::time(nullptr));
+    tp::exit(0);
+}
+
+TEST(ReplayClock, DelayWaitsAndTypedAheadKeys)
+{
+    seen.clear();
+    Options o;
+    o.clock = 42;
+    const Result r = tp::replay::run_entry(clock_program, "a @wait 3000 b @wait 1000 c", o);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(seen, "t=42 t=44 key=97 t=44 key=98 t=47 key=99 t=52 ");
+    EXPECT_EQ(r.virtual_ms, 2500 + 3000 + 5000);
+}
+
+void polling_program()
+{
+    int polls = 0;
+    while (!tp::kbhit()) {  // a poll with a delay between: no jump
+        ++polls;
+        tp::delay(100);
+    }
+    note("polls", polls);
+    note("key", tp::getch());
+    note("hit", tp::kbhit());  // without a delay between: the second empty poll waits for the key
+    note("hit", tp::kbhit());
+    note("hit", tp::kbhit());  // still there: kbhit never takes the key
+    note("key", tp::getch());
+    tp::exit(0);
+}
+
+TEST(ReplayClock, PollingWithoutDelayWaitsForTheNextKey)
+{
+    seen.clear();
+    const Result r = tp::replay::run_entry(polling_program, "@wait 1000 x @wait 700 y");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(seen, "polls=10 key=120 hit=0 hit=1 hit=1 key=121 ");
+    EXPECT_EQ(r.virtual_ms, 1700);
+}
+
+// Writes a letter, then asks for keys in several ways, writing a letter after each step.
+void shot_program()
+{
+    tp::cputs("A");
+    tp::getch();
+    tp::cputs("B");
+    tp::kbhit();
+    tp::cputs("C");
+    tp::delay(2000);
+    tp::cputs("D");
+    tp::kbhit();
+    tp::cputs("E");
+    tp::getch();
+    tp::cputs("F");
+    tp::getch();
+    tp::cputs("G");
+    tp::exit(0);
+}
+
+struct ShotTiming {
+    const char* script;
+    const char* shows;  // the start of line 1 in shot s
+    int status;
+};
+
+TEST(ReplayShots, TakenWhenTheProgramFirstLooksForTheArrivedKey)
+{
+    const ShotTiming cases[] = {
+        {"@shot s x y z", "A", 0},                  // the first request
+        {"x @shot s y z", "AB", 0},                 // typed ahead: the first kbhit sees it
+        {"x @shot s @wait 1000 y z", "ABCD", 0},    // arrived during the delay
+        {"x @shot s @wait 5000 y z", "ABCDE", 0},   // a getch waits for it, then the shot
+        {"x y @shot s z", "ABCDEF", 0},             // typed ahead of the last getch
+        {"x y z @shot s", "ABCDEFG", 0},            // no request after it: taken at the end
+        {"x y @shot s", "ABCDEF", 3},               // no key after it: the next request, then status 3
+        {"@shot s", "A", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const Result r = tp::replay::run_entry(shot_program, c.script);
+        EXPECT_EQ(r.status, c.status);
+        const std::string line = r.shot("s").row_text(1);
+        EXPECT_EQ(line.substr(0, line.find(' ')), c.shows);
+        EXPECT_EQ(r.has("exit"), c.status == 0);
+        EXPECT_EQ(r.shots.size(), c.status == 0 ? 2u : 1u);
+    }
+}
+
+void endless_reader()
+{
+    for (;;) {
+        tp::getch();
+        tp::putch('*');
+    }
+}
+
+void endless_poller()
+{
+    for (;;) tp::kbhit();
+}
+
+void exits_at_once()
+{
+    tp::cputs("bye");
+    tp::exit(-1);
+}
+
+TEST(ReplayShots, OutOfKeysAndProgramEnd)
+{
+    // Out of keys: status 3, pending shots taken, no exit shot.
+    Result r = tp::replay::run_entry(endless_reader, "a b @shot last");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.shot("last").row_text(1).substr(0, 3), "** ");
+    EXPECT_FALSE(r.has("exit"));
+    r = tp::replay::run_entry(endless_poller, "");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_TRUE(r.shots.empty());
+    // The program ends first: every shot not yet taken shows the final screen, then the exit shot.
+    r = tp::replay::run_entry(exits_at_once, "@shot one a @shot two b @shot three");
+    EXPECT_EQ(r.status, 255);
+    ASSERT_EQ(r.shots.size(), 4u);
+    const char* order[] = {"one", "two", "three", "exit"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(r.shots[i].name, order[i]);
+        EXPECT_EQ(r.shots[i].row_text(1).substr(0, 4), "bye ");
+    }
+    EXPECT_THROW(r.shot("nowhere"), std::out_of_range);
+}
+
+TEST(ReplayGame, StartsOnABlankScreenAndReportsMissingGraphics)
+{
+    Options o;
+    o.adapter = -1;
+    const Result r = tp::replay::run("@shot end", o);
+    EXPECT_EQ(r.status, 255);
+    const auto& last = r.shot("exit");
+    EXPECT_FALSE(last.graphics());
+    for (int row = 1; row <= 25; ++row) {
+        const std::string want = row == 3 ? "Graphics not supported.  See TINTPUZL.DOC" : "";
+        EXPECT_EQ(last.row_text(row), want + std::string(80 - want.size(), ' ')) << "row " << row;
+        for (int col = 1; col <= 80; ++col) {
+            ASSERT_EQ(last.fg(col, row), 7);
+            ASSERT_EQ(last.bg(col, row), 0);
+        }
+    }
+    EXPECT_EQ(r.shot("end").row_text(3), last.row_text(3));
+}
+
+// ---------------------------------------------------------------------------
+// Shot files
+
+std::string slurp(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir()
+    {
+        path = std::filesystem::temp_directory_path() /
+               ("tintreplay-test-" + std::to_string(std::random_device{}()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(path);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+// A text screen with a framed corner and colours, then a graphics screen on page 1.
+void two_mode_program()
+{
+    tp::Display& d = tp::display_mut();
+    d.cells[0] = {201, 0x1F};
+    d.cells[1] = {205, 0x1F};
+    d.cells[2] = {'O', 0x31};
+    d.cells[3] = {'k', 0x74};
+    d.cells[4] = {0, 0x07};
+    d.cells[25 * 80 - 1] = {188, 0x0E};
+    tp::getch();
+    d.graphics = true;
+    d.visual_page = 1;
+    d.pages[0][0] = 3;
+    d.pages[1][349 * 640 + 639] = 15;
+    d.pages[1][640 + 2] = 12;
+    tp::getch();
+    tp::exit(0);
+}
+
+TEST(ReplayFiles, TextAndGraphicsShots)
+{
+    TempDir tmp;
+    Options o;
+    o.shots_dir = (tmp.path / "nested" / "deeper").string();  // created, parents too
+    o.keep_shots = false;
+    const Result r = tp::replay::run_entry(two_mode_program, "@shot t a @shot g b", o);
+    ASSERT_EQ(r.status, 0) << r.error;
+    EXPECT_TRUE(r.shots.empty());
+    const std::filesystem::path dir = o.shots_dir;
+
+    const std::string txt = slurp(dir / "t.txt");
+    EXPECT_EQ(txt.substr(0, 10), "\u2554\u2550Ok  ");  // NUL shows as a blank
+    const std::string last_line = "\n" + std::string(79, ' ') + "\u255d\n";
+    EXPECT_EQ(txt.substr(txt.size() - last_line.size()), last_line);
+    EXPECT_EQ(txt.size(), 25u * 81u + 3u * 2u);  // three cells of three UTF-8 bytes
+    const std::string attr = slurp(dir / "t.attr");
+    ASSERT_EQ(attr.size(), 25u * 161u);
+    EXPECT_EQ(attr.substr(0, 12), "1f1f31740707");
+    std::string last_attr;
+    for (int i = 0; i < 79; ++i) last_attr += "07";
+    EXPECT_EQ(attr.substr(24 * 161), last_attr + "0e\n");
+
+    const std::string header = "P5\n640 350\n15\n";
+    const std::string pgm = slurp(dir / "g.pgm");
+    const std::string p0 = slurp(dir / "g.p0.pgm");
+    const std::string p1 = slurp(dir / "g.p1.pgm");
+    for (const std::string* f : {&pgm, &p0, &p1}) {
+        ASSERT_EQ(f->size(), header.size() + 640u * 350u);
+        EXPECT_EQ(f->substr(0, header.size()), header);
+    }
+    EXPECT_EQ(pgm, p1);
+    EXPECT_EQ(p0[header.size()], 3);
+    EXPECT_EQ(p1[header.size() + 640 + 2], 12);
+    EXPECT_EQ(p1[header.size() + 349 * 640 + 639], 15);
+    EXPECT_EQ(p1[header.size()], 0);
+
+    for (const char* name : {"t.png", "g.png", "exit.png"}) {
+        const std::string png = slurp(dir / name);
+        ASSERT_GT(png.size(), 33u) << name;
+        EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n") << name;
+        // IHDR: width 640, height 350, 8 bits, colour type 2 (RGB).
+        EXPECT_EQ(png.substr(12, 4), "IHDR") << name;
+        EXPECT_EQ(png.substr(16, 10), std::string("\0\0\x02\x80\0\0\x01\x5e\x08\x02", 10)) << name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "exit.pgm"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "exit.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "g.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "t.pgm"));
+}
+
+TEST(ReplayFiles, ANameUsedAgainInTheOtherModeLeavesOneSet)
+{
+    TempDir tmp;
+    Options o;
+    o.shots_dir = tmp.path.string();
+    ASSERT_EQ(tp::replay::run_entry(two_mode_program, "@shot s a @shot s b", o).status, 0);
+    EXPECT_TRUE(std::filesystem::exists(tmp.path / "s.pgm"));
+    EXPECT_FALSE(std::filesystem::exists(tmp.path / "s.txt"));
+    EXPECT_FALSE(std::filesystem::exists(tmp.path / "s.attr"));
+}
+
+TEST(ReplayFiles, AFolderThatCannotBeMadeIsAnError)
+{
+    TempDir tmp;
+    std::filesystem::create_directories(tmp.path);
+    std::ofstream(tmp.path / "file") << "x";
+    Options o;
+    o.shots_dir = (tmp.path / "file" / "shots").string();
+    const Result r = tp::replay::run_entry(two_mode_program, "a b", o);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.error.find("shots folder"), std::string::npos) << r.error;
+}
+
+// ---------------------------------------------------------------------------
+// The command line
+
+struct Cli {
+    int status;
+    std::string out, err;
+};
+
+Cli run_cli(const std::string& args, const std::string& input = "")
+{
+    TempDir tmp;
+    std::filesystem::create_directories(tmp.path);
+    std::ofstream(tmp.path / "in") << input;
+    const std::string cmd = std::string("cd '") + tmp.path.string() + "' && '" + TINT_REPLAY_BIN + "' " + args +
+                            " <in >out 2>err";
+    const int rc = std::system(cmd.c_str());
+    Cli c{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(tmp.path / "out"), slurp(tmp.path / "err")};
+    return c;
+}
+
+TEST(ReplayCommandLine, UsageErrorsAndScripts)
+{
+    struct Case {
+        std::string args, input;
+        int status;
+        const char* err;  // part of standard error
+    };
+    const Case cases[] = {
+        {"", "", 2, "no script given"},
+        {"--bogus -", "", 2, "unknown option --bogus"},
+        {"--clock", "", 2, "--clock needs a value"},
+        {"--clock soon -", "", 2, "--clock needs a whole number"},
+        {"--adapter vga -", "", 2, "--adapter needs a number or none"},
+        {"a b", "", 2, "more than one script"},
+        {"missing.txt", "", 2, "cannot open the script missing.txt"},
+        {"-", "E\n<FOO>", 2, "script line 2: bad token '<FOO>': unknown key name"},
+        {"--adapter none -", "", 255, ""},
+        {"--adapter=1 -", "", 255, ""},
+        {"--shots shots --clock 5 -", "<ENTER>", 3, "after the end of the script"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Cli r = run_cli(c.args, c.input);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+    const Cli help = run_cli("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: tintpuzzler-replay [--shots DIR] [--clock SECONDS] [--adapter N|none] SCRIPT", 0),
+              0u);
+}
+
+}  // namespace
