@@ -1,5 +1,7 @@
 #include "platform/render.h"
 
+#include <cstring>
+
 #include "platform/fonts.h"
 
 namespace tp {
@@ -133,8 +135,11 @@ void render_text(const Display& d, std::uint32_t* out)
             const std::uint8_t* g = t.rows[cell.ch];
             std::uint32_t* p = out + row * CELL_H * SCREEN_W + col * CELL_W;
             for (int r = 0; r < CELL_H; ++r, p += SCREEN_W) {
+                // Through a local copy, so the compiler knows the masks and the picture never overlap.
+                std::uint32_t row_px[CELL_W];
                 const std::uint32_t* m = t.masks[g[r]];
-                for (int k = 0; k < CELL_W; ++k) p[k] = bg ^ (diff & m[k]);
+                for (int k = 0; k < CELL_W; ++k) row_px[k] = bg ^ (diff & m[k]);
+                std::memcpy(p, row_px, sizeof row_px);
             }
         }
     }
