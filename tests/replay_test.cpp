@@ -275,6 +275,8 @@ void exits_at_once()
     tp::exit(-1);
 }
 
+void returns_at_once() { tp::cputs("done"); }
+
 TEST(ReplayShots, OutOfKeysAndProgramEnd)
 {
     // Out of keys: status 3, pending shots taken, no exit shot.
@@ -295,6 +297,11 @@ TEST(ReplayShots, OutOfKeysAndProgramEnd)
         EXPECT_EQ(r.shots[i].row_text(1).substr(0, 4), "bye ");
     }
     EXPECT_THROW(r.shot("nowhere"), std::out_of_range);
+    // Returning from the entry ends the program as exit(0) would.
+    r = tp::replay::run_entry(returns_at_once, "@shot s");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.shot("s").row_text(1).substr(0, 5), "done ");
+    EXPECT_TRUE(r.has("exit"));
 }
 
 TEST(ReplayGame, StartsOnABlankScreenAndReportsMissingGraphics)

@@ -65,9 +65,13 @@ public:
 
     void program_exit(int) override
     {
+        ended_ = true;
         take_all_pending();
         take("exit");
     }
+
+    // Whether the program came to an end through exit() or the end of the script.
+    bool ended() const { return ended_; }
 
     std::int64_t elapsed_ms() const { return clock_ - start_; }
     const std::string& write_error() const { return write_error_; }
@@ -94,6 +98,7 @@ private:
     // The program asked for a key the script does not have: it has not ended, so no exit shot.
     [[noreturn]] void out_of_keys()
     {
+        ended_ = true;
         take_all_pending();
         throw ProgramEnd{3};
     }
@@ -115,6 +120,7 @@ private:
     std::size_t shots_taken_for_ = static_cast<std::size_t>(-1);
     bool polled_empty_ = false;
     std::int64_t polled_at_ = 0;
+    bool ended_ = false;
     std::string write_error_;
 };
 
@@ -141,6 +147,8 @@ Result run_with(void (*entry)(), const std::string& text, const Options& options
     {
         BackendInstalled installed(&replay);
         result.status = entry != nullptr ? run_program(entry) : run_game();
+        // An entry that simply returns has ended as if it had called exit.
+        if (!replay.ended()) replay.program_exit(result.status);
     }
     result.virtual_ms = static_cast<double>(replay.elapsed_ms());
     if (!replay.write_error().empty()) {
