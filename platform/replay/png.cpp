@@ -22,6 +22,7 @@ bool write_png(const std::string& path, const std::uint32_t* pixels, std::string
     image.width = SCREEN_W;
     image.height = SCREEN_H;
     image.format = PNG_FORMAT_RGB;
+    image.flags = PNG_IMAGE_FLAG_FAST;  // shots are written often and read rarely: favour speed over size
     if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), SCREEN_W * 3, nullptr)) {
         error = "cannot write " + path + ": " + image.message;
         png_image_free(&image);
