@@ -1,0 +1,80 @@
+// What one frame costs the window: the picture on view turned into pixels
+// (render_display), and those pixels scaled into a window surface.
+// Target: under 0.2 ms for each 640x350 conversion.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/render.h"
+#include "platform/sdl/scaler.h"
+
+namespace {
+
+// A busy page and a full text screen, so no cell or pixel is a cheap blank.
+std::unique_ptr<tp::Display> sample(bool graphics)
+{
+    auto d = std::make_unique<tp::Display>();
+    d->graphics = graphics;
+    d->visual_page = 1;
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int i = 0; i < tp::SCREEN_W * tp::SCREEN_H; ++i) {
+        // Runs of one colour, as on the board.
+        d->pages[1][i] = static_cast<unsigned char>((i / 7 + i / tp::SCREEN_W) % 16);
+        d->pages[0][i] = 0;
+    }
+    for (auto& c : d->cells) {
+        c.ch = static_cast<unsigned char>(32 + next() % 224);
+        c.attr = static_cast<unsigned char>(next() & 0x7F);
+    }
+    d->cursor_type = 0;
+    return d;
+}
+
+void convert(benchmark::State& state, bool graphics)
+{
+    const auto d = sample(graphics);
+    std::vector<std::uint32_t> out(tp::SCREEN_W * tp::SCREEN_H);
+    for (auto _ : state) {
+        tp::render_display(*d, out.data());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_ConvertPage(benchmark::State& state) { convert(state, true); }
+void BM_ConvertTextScreen(benchmark::State& state) { convert(state, false); }
+BENCHMARK(BM_ConvertPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConvertTextScreen)->Unit(benchmark::kMicrosecond);
+
+// The whole frame as the window draws it: conversion plus the sharp 4:3
+// scaling into a window-sized surface (window width x height).
+void frame(benchmark::State& state, bool graphics)
+{
+    const auto d = sample(graphics);
+    const int w = static_cast<int>(state.range(0));
+    const int h = static_cast<int>(state.range(1));
+    std::vector<std::uint32_t> picture(tp::SCREEN_W * tp::SCREEN_H);
+    std::vector<std::uint32_t> surface(static_cast<std::size_t>(w) * h);
+    tp::sdl::SharpScaler scaler;
+    scaler.set_target(w, h);
+    for (auto _ : state) {
+        tp::render_display(*d, picture.data());
+        scaler.scale(picture.data(), surface.data(), w * 4);
+        benchmark::DoNotOptimize(surface.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_FramePage(benchmark::State& state) { frame(state, true); }
+void BM_FrameTextScreen(benchmark::State& state) { frame(state, false); }
+BENCHMARK(BM_FramePage)->Args({640, 480})->Args({960, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameTextScreen)->Args({640, 480})->Args({960, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+}  // namespace

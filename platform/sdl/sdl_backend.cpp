@@ -1,0 +1,323 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/machine.h"
+#include "platform/render.h"
+#include "platform/sdl/sdl_keys.h"
+
+namespace tp::sdl {
+
+namespace {
+
+// The adapter the game is told it runs on once the window is open.
+constexpr int ADAPTER_VGA = 9;
+
+// An empty key poll straight after another one waits this long for an
+// event, so a loop that polls without delays cannot spin a core.
+constexpr int EMPTY_POLL_WAIT_MS = 10;
+
+// The program decides how it draws, whatever the environment says: the
+// window surface, which needs no GPU context, starts fast and stays small.
+void set_hints()
+{
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "0", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "1", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0", SDL_HINT_OVERRIDE);
+}
+
+// Drivers that draw where nobody can see it: a player would face a game
+// that waits for keys behind no window.
+bool invisible_driver(const char* name)
+{
+    return name == nullptr || std::strcmp(name, "dummy") == 0 || std::strcmp(name, "offscreen") == 0;
+}
+
+void put_utf8(char32_t c, std::FILE* out)
+{
+    if (c < 0x80) {
+        std::fputc(static_cast<int>(c), out);
+    } else if (c < 0x800) {
+        std::fputc(static_cast<int>(0xC0 | (c >> 6)), out);
+        std::fputc(static_cast<int>(0x80 | (c & 0x3F)), out);
+    } else {
+        std::fputc(static_cast<int>(0xE0 | (c >> 12)), out);
+        std::fputc(static_cast<int>(0x80 | ((c >> 6) & 0x3F)), out);
+        std::fputc(static_cast<int>(0x80 | (c & 0x3F)), out);
+    }
+}
+
+bool blank(const Cell& c) { return c.ch == ' ' || c.ch == 0; }
+
+// Without a window the text screen is the only thing the player could
+// have seen: hand it to the terminal, down to its last written row.
+void print_text_screen(std::FILE* out)
+{
+    const Display& d = display();
+    int last_row = -1;
+    for (int r = 0; r < TEXT_ROWS; ++r)
+        for (int c = 0; c < TEXT_COLS; ++c)
+            if (!blank(d.cells[r * TEXT_COLS + c])) last_row = r;
+    for (int r = 0; r <= last_row; ++r) {
+        const Cell* row = d.cells + r * TEXT_COLS;
+        int end = TEXT_COLS;
+        while (end > 0 && blank(row[end - 1])) --end;
+        for (int c = 0; c < end; ++c) {
+            const unsigned char ch = row[c].ch;
+            put_utf8(ch >= 32 && ch < 127 ? char32_t{ch} : ch == 0 ? char32_t{' '} : cp437_to_unicode(ch), out);
+        }
+        std::fputc('\n', out);
+    }
+    std::fflush(out);
+}
+
+}  // namespace
+
+bool KeyQueue::push(unsigned char code)
+{
+    if (count_ == CAPACITY) return false;
+    codes_[(head_ + count_) % CAPACITY] = code;
+    ++count_;
+    return true;
+}
+
+int KeyQueue::pop()
+{
+    if (count_ == 0) return -1;
+    const int c = codes_[head_];
+    head_ = (head_ + 1) % CAPACITY;
+    --count_;
+    return c;
+}
+
+SdlBackend::SdlBackend() : picture_(static_cast<std::size_t>(SCREEN_W) * SCREEN_H, 0)
+{
+    // Off unless asked for: timestamps of keys and frames for measuring.
+    if (const char* path = std::getenv("TINTPUZZLER_TRACE"); path != nullptr && *path != '\0')
+        trace_ = std::fopen(path, "a");
+}
+
+SdlBackend::~SdlBackend()
+{
+    close_window();
+    if (trace_ != nullptr) std::fclose(trace_);
+}
+
+int SdlBackend::detect_adapter()
+{
+    if (window_ == nullptr && !open_window()) return -1;
+    return ADAPTER_VGA;
+}
+
+bool SdlBackend::open_window()
+{
+    set_hints();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    if (invisible_driver(SDL_GetCurrentVideoDriver())) {
+        SDL_Quit();
+        return false;
+    }
+    SDL_Rect usable{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    int w = 0, h = 0;
+    opening_size(usable.w, usable.h, w, h);
+    window_ = SDL_CreateWindow("Tintpuzzler", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) {
+        SDL_Quit();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+    // Systems without a native framebuffer get a renderer and one
+    // window-sized texture instead.
+    if (SDL_GetWindowSurface(window_) == nullptr) {
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (renderer_ == nullptr) {
+            close_window();
+            return false;
+        }
+    }
+    SDL_StartTextInput();
+    stale_ = true;
+    return true;
+}
+
+void SdlBackend::close_window()
+{
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    const bool was_open = window_ != nullptr;
+    window_ = nullptr;
+    if (was_open) SDL_Quit();
+}
+
+void SdlBackend::trace(const char* what)
+{
+    if (trace_ == nullptr) return;
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    std::fprintf(trace_, "%s %lld\n", what, static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+    std::fflush(trace_);
+}
+
+void SdlBackend::handle(const SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_QUIT:
+        throw ProgramEnd{0};
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            stale_ = true;
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        stale_ = true;
+        break;
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT: {
+        const KeyAction a = key_action(e);
+        if (a.quit) throw ProgramEnd{0};
+        if (a.toggle_fullscreen) toggle_fullscreen();
+        for (int i = 0; i < a.count; ++i) keys_.push(a.codes[i]);
+        if (a.count > 0) trace("key");
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SdlBackend::toggle_fullscreen()
+{
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    const bool full = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    stale_ = true;
+}
+
+void SdlBackend::present_if_changed()
+{
+    if (window_ == nullptr) return;
+    if (stale_ || display().serial != shown_serial_) present();
+}
+
+void SdlBackend::present()
+{
+    shown_serial_ = display().serial;
+    stale_ = false;
+    render_display(display(), picture_.data());
+    if (renderer_ != nullptr ? present_to_renderer() : present_to_surface()) trace("frame");
+}
+
+bool SdlBackend::present_to_surface()
+{
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (s == nullptr || s->w <= 0 || s->h <= 0) return false;
+    scaler_.set_target(s->w, s->h);
+    const Uint32 format = s->format->format;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+        scaler_.scale(picture_.data(), s->pixels, s->pitch);
+    } else {
+        const int pitch = s->w * 4;
+        converted_.resize(static_cast<std::size_t>(s->w) * s->h);
+        scaler_.scale(picture_.data(), converted_.data(), pitch);
+        SDL_ConvertPixels(s->w, s->h, SDL_PIXELFORMAT_ARGB8888, converted_.data(), pitch, format, s->pixels,
+                          s->pitch);
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return SDL_UpdateWindowSurface(window_) == 0;
+}
+
+bool SdlBackend::present_to_renderer()
+{
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (texture_ == nullptr || w != texture_w_ || h != texture_h_) {
+        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (texture_ == nullptr) return false;
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        texture_w_ = w;
+        texture_h_ = h;
+    }
+    scaler_.set_target(w, h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
+    scaler_.scale(picture_.data(), pixels, pitch);
+    SDL_UnlockTexture(texture_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    return true;
+}
+
+int SdlBackend::read_key()
+{
+    polled_empty_ = false;
+    for (;;) {
+        if (!keys_.empty()) return keys_.pop();
+        if (window_ == nullptr) throw ProgramEnd{0};  // no keyboard to wait for
+        present_if_changed();
+        SDL_Event e;
+        if (SDL_WaitEvent(&e)) handle(e);
+    }
+}
+
+bool SdlBackend::key_waiting()
+{
+    if (window_ == nullptr) return false;
+    present_if_changed();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    if (keys_.empty() && polled_empty_ && SDL_WaitEventTimeout(&e, EMPTY_POLL_WAIT_MS)) {
+        handle(e);
+        while (SDL_PollEvent(&e)) handle(e);
+    }
+    polled_empty_ = keys_.empty();
+    return !keys_.empty();
+}
+
+void SdlBackend::sleep_ms(unsigned ms)
+{
+    polled_empty_ = false;
+    if (window_ == nullptr) {
+        SDL_Delay(ms);
+        return;
+    }
+    present_if_changed();
+    const Uint64 deadline = SDL_GetTicks64() + ms;
+    for (;;) {
+        const Uint64 now = SDL_GetTicks64();
+        if (now >= deadline) return;
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(deadline - now))) {
+            handle(e);
+            present_if_changed();
+        }
+    }
+}
+
+long SdlBackend::now_seconds() { return static_cast<long>(std::time(nullptr)); }
+
+void SdlBackend::program_exit(int)
+{
+    if (window_ == nullptr) print_text_screen(stdout);
+}
+
+}  // namespace tp::sdl

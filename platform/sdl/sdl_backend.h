@@ -1,0 +1,73 @@
+// The desktop window: shows what is on view, turns the real keyboard into
+// PC key codes, and waits without spinning.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/sdl/scaler.h"
+
+namespace tp::sdl {
+
+// Typed-ahead key codes, oldest first. Full means the newest is dropped,
+// as a PC keyboard buffer does.
+class KeyQueue {
+public:
+    static constexpr int CAPACITY = 256;
+    bool empty() const { return count_ == 0; }
+    int size() const { return count_; }
+    bool push(unsigned char code);
+    int pop();  // -1 when empty
+
+private:
+    unsigned char codes_[CAPACITY] = {};
+    int head_ = 0;
+    int count_ = 0;
+};
+
+class SdlBackend final : public Backend {
+public:
+    SdlBackend();
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    int detect_adapter() override;
+    int read_key() override;
+    bool key_waiting() override;
+    void sleep_ms(unsigned ms) override;
+    long now_seconds() override;
+    void program_exit(int status) override;
+
+private:
+    bool open_window();
+    void close_window();
+    void handle(const SDL_Event& e);
+    void present_if_changed();
+    void present();
+    bool present_to_surface();
+    bool present_to_renderer();
+    void toggle_fullscreen();
+    void trace(const char* what);
+
+    SDL_Window* window_ = nullptr;
+    // Only where the system gives no window surface (no native framebuffer).
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int texture_w_ = 0, texture_h_ = 0;
+
+    KeyQueue keys_;
+    std::uint64_t shown_serial_ = 0;
+    bool stale_ = true;          // the window needs painting whatever the serial says
+    bool polled_empty_ = false;  // the last call was a key_waiting that found nothing
+    std::vector<std::uint32_t> picture_;  // 640x350 0xRRGGBB
+    std::vector<std::uint32_t> converted_;  // for window surfaces in another pixel format
+    SharpScaler scaler_;
+    std::FILE* trace_ = nullptr;
+};
+
+}  // namespace tp::sdl

@@ -1,0 +1,165 @@
+#include "platform/sdl/sdl_keys.h"
+
+#include "platform/render.h"
+
+namespace tp::sdl {
+
+namespace {
+
+// Keys without a character: the PC sends 0 and then the key's scan code.
+struct Extended {
+    SDL_Scancode key;
+    unsigned char scan;
+};
+
+constexpr Extended extended_keys[] = {
+    {SDL_SCANCODE_HOME, 71},     {SDL_SCANCODE_UP, 72},       {SDL_SCANCODE_PAGEUP, 73},
+    {SDL_SCANCODE_LEFT, 75},     {SDL_SCANCODE_RIGHT, 77},    {SDL_SCANCODE_END, 79},
+    {SDL_SCANCODE_DOWN, 80},     {SDL_SCANCODE_PAGEDOWN, 81}, {SDL_SCANCODE_INSERT, 82},
+    {SDL_SCANCODE_DELETE, 83},   {SDL_SCANCODE_F1, 59},       {SDL_SCANCODE_F2, 60},
+    {SDL_SCANCODE_F3, 61},       {SDL_SCANCODE_F4, 62},       {SDL_SCANCODE_F5, 63},
+    {SDL_SCANCODE_F6, 64},       {SDL_SCANCODE_F7, 65},       {SDL_SCANCODE_F8, 66},
+    {SDL_SCANCODE_F9, 67},       {SDL_SCANCODE_F10, 68},
+};
+
+// With NumLock off the keypad is a second set of cursor keys; with it on,
+// its digits arrive as text like any other character.
+constexpr Extended keypad_keys[] = {
+    {SDL_SCANCODE_KP_7, 71}, {SDL_SCANCODE_KP_8, 72}, {SDL_SCANCODE_KP_9, 73},
+    {SDL_SCANCODE_KP_4, 75}, {SDL_SCANCODE_KP_6, 77}, {SDL_SCANCODE_KP_1, 79},
+    {SDL_SCANCODE_KP_2, 80}, {SDL_SCANCODE_KP_3, 81}, {SDL_SCANCODE_KP_0, 82},
+    {SDL_SCANCODE_KP_PERIOD, 83},
+};
+
+void push(KeyAction& a, int code)
+{
+    if (a.count < static_cast<int>(sizeof a.codes)) a.codes[a.count++] = static_cast<unsigned char>(code);
+}
+
+void push_extended(KeyAction& a, unsigned char scan)
+{
+    push(a, 0);
+    push(a, scan);
+}
+
+KeyAction from_key(const SDL_KeyboardEvent& k)
+{
+    KeyAction a;
+    const SDL_Scancode sc = k.keysym.scancode;
+    const Uint16 mod = k.keysym.mod;
+    const bool alt = (mod & KMOD_ALT) != 0;
+    const bool ctrl = (mod & KMOD_CTRL) != 0;
+
+    if (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) {
+        // Alt+Enter belongs to the window; a held pair must not flicker.
+        if (alt) a.toggle_fullscreen = k.repeat == 0;
+        else push(a, 13);
+        return a;
+    }
+    if (sc == SDL_SCANCODE_F4 && alt) {
+        a.quit = true;
+        return a;
+    }
+    switch (sc) {
+    case SDL_SCANCODE_ESCAPE: push(a, 27); return a;
+    case SDL_SCANCODE_BACKSPACE: push(a, 8); return a;
+    case SDL_SCANCODE_TAB: push(a, 9); return a;
+    default: break;
+    }
+    for (const Extended& e : extended_keys) {
+        if (e.key == sc) {
+            push_extended(a, e.scan);
+            return a;
+        }
+    }
+    if ((mod & KMOD_NUM) == 0) {
+        for (const Extended& e : keypad_keys) {
+            if (e.key == sc) {
+                push_extended(a, e.scan);
+                return a;
+            }
+        }
+    }
+    // Ctrl+letter gives no text; the layout's own letter decides the code.
+    // Ctrl with Alt is AltGr on some layouts, whose character comes as text.
+    const SDL_Keycode sym = k.keysym.sym;
+    if (ctrl && !alt && sym >= SDLK_a && sym <= SDLK_z) push(a, static_cast<int>(sym - SDLK_a) + 1);
+    return a;
+}
+
+// Decodes one UTF-8 sequence at s; returns its length, 0 at the end, and
+// reports a malformed byte as a one-byte sequence with code point -1.
+int decode_utf8(const unsigned char* s, const unsigned char* end, long& cp)
+{
+    if (s >= end || *s == 0) return 0;
+    const unsigned char b = *s;
+    int len = 0;
+    if (b < 0x80) {
+        cp = b;
+        return 1;
+    }
+    if ((b & 0xE0) == 0xC0) {
+        len = 2;
+        cp = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+        len = 3;
+        cp = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+        len = 4;
+        cp = b & 0x07;
+    } else {
+        cp = -1;
+        return 1;
+    }
+    if (end - s < len) {
+        cp = -1;
+        return 1;
+    }
+    for (int i = 1; i < len; ++i) {
+        if ((s[i] & 0xC0) != 0x80) {
+            cp = -1;
+            return 1;
+        }
+        cp = (cp << 6) | (s[i] & 0x3F);
+    }
+    return len;
+}
+
+KeyAction from_text(const SDL_TextInputEvent& t)
+{
+    KeyAction a;
+    const auto* s = reinterpret_cast<const unsigned char*>(t.text);
+    const unsigned char* end = s + sizeof t.text;
+    long cp = 0;
+    for (int n; (n = decode_utf8(s, end, cp)) > 0; s += n) {
+        // Control characters come from key events, never from text.
+        if (cp >= 32 && cp < 127) {
+            push(a, static_cast<int>(cp));
+        } else if (cp >= 128) {
+            const int c = unicode_to_cp437(static_cast<char32_t>(cp));
+            if (c >= 128) push(a, c);
+        }
+    }
+    return a;
+}
+
+}  // namespace
+
+int unicode_to_cp437(char32_t c)
+{
+    if (c < 128) return static_cast<int>(c);
+    for (int b = 128; b < 256; ++b)
+        if (cp437_to_unicode(static_cast<unsigned char>(b)) == c) return b;
+    return -1;
+}
+
+KeyAction key_action(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_KEYDOWN: return from_key(event.key);
+    case SDL_TEXTINPUT: return from_text(event.text);
+    default: return {};
+    }
+}
+
+}  // namespace tp::sdl

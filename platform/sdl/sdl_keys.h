@@ -1,0 +1,25 @@
+// What one SDL event means to the program: the bytes a PC keyboard would
+// have put in its buffer, or one of the window's own commands.
+#pragma once
+
+#include <SDL.h>
+
+namespace tp::sdl {
+
+struct KeyAction {
+    // Text input can commit several characters in one event (an input
+    // method), so there is room for all of them.
+    unsigned char codes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
+    int count = 0;
+    bool toggle_fullscreen = false;
+    bool quit = false;
+};
+
+// Pure: depends on the event alone (its key, modifiers and text), so the
+// whole mapping can be checked without a window.
+KeyAction key_action(const SDL_Event& event);
+
+// Code page 437 byte for a Unicode code point, or -1 when it has none.
+int unicode_to_cp437(char32_t c);
+
+}  // namespace tp::sdl

@@ -1,0 +1,134 @@
+// The picture in the window: 4:3, letter-boxed, and sharp at any size.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/scaler.h"
+
+namespace {
+
+using tp::sdl::Box;
+using tp::sdl::SharpScaler;
+
+constexpr std::uint32_t BLACK = 0x000000, WHITE = 0xFFFFFF, OPAQUE = 0xFF000000;
+
+struct Image {
+    int w, h;
+    std::vector<std::uint32_t> px;
+    std::uint32_t at(int x, int y) const { return px[static_cast<std::size_t>(y) * w + x] & 0xFFFFFF; }
+};
+
+Image scaled(const std::vector<std::uint32_t>& src, int w, int h)
+{
+    SharpScaler s;
+    s.set_target(w, h);
+    // Stale garbage: every pixel must be written.
+    Image out{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, 0x12345678)};
+    s.scale(src.data(), out.px.data(), w * 4);
+    return out;
+}
+
+TEST(Scaler, FitsTheLargestCentredFourByThreeBox)
+{
+    struct Case {
+        int w, h;
+        Box box;
+    } const cases[] = {
+        {640, 480, {0, 0, 640, 480}},
+        {1920, 1080, {240, 0, 1440, 1080}},  // wide: bars left and right
+        {800, 1000, {0, 200, 800, 600}},     // tall: bars above and below
+        {961, 720, {0, 0, 960, 720}},        // an odd pixel to spare
+        {1, 1, {0, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        const Box b = tp::sdl::fit_4_3(c.w, c.h);
+        EXPECT_EQ(b.x, c.box.x) << c.w << "x" << c.h;
+        EXPECT_EQ(b.y, c.box.y) << c.w << "x" << c.h;
+        EXPECT_EQ(b.w, c.box.w) << c.w << "x" << c.h;
+        EXPECT_EQ(b.h, c.box.h) << c.w << "x" << c.h;
+    }
+}
+
+TEST(Scaler, OpensAtAComfortableSize)
+{
+    struct Case {
+        int usable_w, usable_h, w, h;
+    } const cases[] = {
+        {1280, 1024, 960, 720},
+        {1920, 1040, 960, 720},
+        {3840, 2100, 2240, 1680},
+        {800, 600, 640, 480},  // never smaller than the PC's own picture
+    };
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        tp::sdl::opening_size(c.usable_w, c.usable_h, w, h);
+        EXPECT_EQ(w, c.w) << c.usable_w << "x" << c.usable_h;
+        EXPECT_EQ(h, c.h) << c.usable_w << "x" << c.usable_h;
+    }
+}
+
+TEST(Scaler, WholeMultipleWidthCopiesPixelsExactly)
+{
+    // Every column its own colour, every row alike.
+    std::vector<std::uint32_t> src(SharpScaler::SRC_W * SharpScaler::SRC_H);
+    for (int y = 0; y < SharpScaler::SRC_H; ++y)
+        for (int x = 0; x < SharpScaler::SRC_W; ++x) src[y * SharpScaler::SRC_W + x] = static_cast<std::uint32_t>(x * 26183);
+    for (int k : {1, 2, 3}) {
+        const Image out = scaled(src, 640 * k, 480 * k);
+        for (int y : {0, 1, 480 * k / 2, 480 * k - 1})
+            for (int x = 0; x < out.w; ++x)
+                ASSERT_EQ(out.at(x, y), src[x / k] & 0xFFFFFF) << "k " << k << " at " << x << "," << y;
+    }
+}
+
+TEST(Scaler, StretchedLinesStaySharp)
+{
+    // Alternate black and white lines: the hardest case for blur.
+    std::vector<std::uint32_t> src(SharpScaler::SRC_W * SharpScaler::SRC_H);
+    for (int y = 0; y < SharpScaler::SRC_H; ++y)
+        for (int x = 0; x < SharpScaler::SRC_W; ++x) src[y * SharpScaler::SRC_W + x] = y % 2 ? WHITE : BLACK;
+
+    for (const int h : {720, 960, 1080, 1680}) {
+        const int w = h * 4 / 3;
+        const Image out = scaled(src, w, h);
+        int seen = -1;  // last source line shown pure
+        bool blended_before = false;
+        for (int y = 0; y < h; ++y) {
+            const std::uint32_t p = out.at(w / 2, y);
+            ASSERT_EQ(out.at(0, y), p) << "rows are uniform";
+            if (p == BLACK || p == WHITE) {
+                const int line = p == WHITE ? 1 : 0;
+                if (seen < 0 || seen % 2 != line) ++seen;
+                blended_before = false;
+            } else {
+                EXPECT_FALSE(blended_before) << h << ": two blended rows in a row at " << y;
+                blended_before = true;
+            }
+        }
+        EXPECT_EQ(seen, SharpScaler::SRC_H - 1) << h << ": every line shows pure at least once, in order";
+    }
+}
+
+TEST(Scaler, BarsAreBlackAndEveryPixelOpaque)
+{
+    const std::vector<std::uint32_t> src(SharpScaler::SRC_W * SharpScaler::SRC_H, WHITE);
+    SharpScaler s;
+    s.set_target(1000, 500);  // box 667x500 at x 166
+    std::vector<std::uint32_t> out(1000 * 500, 0x12345678);
+    s.scale(src.data(), out.data(), 1000 * 4);
+    const Box b = s.box();
+    for (int y = 0; y < 500; ++y)
+        for (int x = 0; x < 1000; ++x) {
+            const bool inside = x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h;
+            ASSERT_EQ(out[y * 1000 + x], OPAQUE | (inside ? WHITE : BLACK)) << x << "," << y;
+        }
+    // A wider pitch than the picture leaves the padding alone.
+    std::vector<std::uint32_t> padded(700 * 480, 0x12345678);
+    s.set_target(640, 480);
+    s.scale(src.data(), padded.data(), 700 * 4);
+    EXPECT_EQ(padded[639], OPAQUE | WHITE);
+    EXPECT_EQ(padded[640], 0x12345678u);
+}
+
+}  // namespace
