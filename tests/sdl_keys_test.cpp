@@ -115,6 +115,14 @@ TEST(SdlKeys, WindowCommandsAreNoKeysForTheGame)
     EXPECT_EQ(close.count, 0);
 }
 
+TEST(SdlKeys, TextWithLeftAltHeldIsNoCharacter)
+{
+    EXPECT_EQ(codes(key_action(text("e"), KMOD_LALT)), std::vector<int>{});
+    // Right Alt is AltGr on many layouts: its characters are real.
+    EXPECT_EQ(codes(key_action(text("@"), KMOD_RALT)), std::vector<int>{'@'});
+    EXPECT_EQ(codes(key_action(text("E"), KMOD_LSHIFT | KMOD_NUM)), std::vector<int>{'E'});
+}
+
 TEST(SdlKeys, MalformedTextIsSkippedNotTrusted)
 {
     // A lone continuation byte, a truncated sequence, then a good letter.

@@ -181,6 +181,7 @@ def full_visit(binary, display, workdir):
         game.keys("space")  # the title page waits for any key
         palette_check(game.screenshot(), [0xAAAAAA, 0x00AAAA, 0x0000AA, 0xFFFF55, 0xFFFFFF, 0x000000],
                       "main menu")
+        game.keys_no_wait("alt+e")  # no character on a PC, so not Exit
         game.keys("s")
         game.keys("k", "Right", "b", "Right", "g", "Right", "y", "Return")
         palette_check(game.screenshot(), [0xAAAAAA, 0x0000AA, 0x00AA00, 0xFFFF55, 0xAA0000, 0xFFFFFF,

@@ -192,7 +192,7 @@ void SdlBackend::handle(const SDL_Event& e)
         break;
     case SDL_KEYDOWN:
     case SDL_TEXTINPUT: {
-        const KeyAction a = key_action(e);
+        const KeyAction a = key_action(e, static_cast<Uint16>(SDL_GetModState()));
         if (a.quit) throw ProgramEnd{0};
         if (a.toggle_fullscreen) toggle_fullscreen();
         for (int i = 0; i < a.count; ++i) keys_.push(a.codes[i]);

@@ -125,9 +125,12 @@ int decode_utf8(const unsigned char* s, const unsigned char* end, long& cp)
     return len;
 }
 
-KeyAction from_text(const SDL_TextInputEvent& t)
+KeyAction from_text(const SDL_TextInputEvent& t, Uint16 held)
 {
     KeyAction a;
+    // Left Alt with a letter is no character on a PC (right Alt may be
+    // AltGr, which types real characters).
+    if ((held & KMOD_LALT) != 0) return a;
     const auto* s = reinterpret_cast<const unsigned char*>(t.text);
     const unsigned char* end = s + sizeof t.text;
     long cp = 0;
@@ -153,11 +156,11 @@ int unicode_to_cp437(char32_t c)
     return -1;
 }
 
-KeyAction key_action(const SDL_Event& event)
+KeyAction key_action(const SDL_Event& event, Uint16 held)
 {
     switch (event.type) {
     case SDL_KEYDOWN: return from_key(event.key);
-    case SDL_TEXTINPUT: return from_text(event.text);
+    case SDL_TEXTINPUT: return from_text(event.text, held);
     default: return {};
     }
 }

@@ -15,9 +15,9 @@ struct KeyAction {
     bool quit = false;
 };
 
-// Pure: depends on the event alone (its key, modifiers and text), so the
-// whole mapping can be checked without a window.
-KeyAction key_action(const SDL_Event& event);
+// Pure: depends on the event and the modifiers held when it came (text
+// events carry none of their own), so the mapping is checked without a window.
+KeyAction key_action(const SDL_Event& event, Uint16 held = KMOD_NONE);
 
 // Code page 437 byte for a Unicode code point, or -1 when it has none.
 int unicode_to_cp437(char32_t c);
