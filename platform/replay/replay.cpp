@@ -1,6 +1,7 @@
 #include "platform/replay/replay.h"
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 
 #include "game/game.h"
@@ -106,6 +107,17 @@ private:
     void take(const std::string& name)
     {
         if (options_.keep_shots) result_.shots.push_back(Shot{name, display()});
+        if (options_.on_shot) {
+            if (options_.keep_shots) {
+                options_.on_shot(result_.shots.back());
+            } else {
+                // A whole screen is too big for the stack of a deep call.
+                const auto shot = std::make_unique<Shot>();
+                shot->name = name;
+                shot->screen = display();
+                options_.on_shot(*shot);
+            }
+        }
         if (!options_.shots_dir.empty() && write_error_.empty())
             write_shot_files(options_.shots_dir, name, display(), write_error_);
     }

@@ -3,6 +3,7 @@
 // moments the script names. Used by tintpuzzler-replay and by the tests.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,16 @@
 
 namespace tp::replay {
 
+struct Shot;
+
 struct Options {
     long clock = 1000000000;  // seconds since the epoch at start
     int adapter = 9;          // what detection reports; -1: detection fails
     std::string shots_dir;    // where shot files go; empty: none are written
     bool keep_shots = true;   // also keep every shot in Result::shots
+    // Called with every shot as it is taken, while the program waits for its
+    // key: tests look at the game state here. The command line never sets it.
+    std::function<void(const Shot&)> on_shot;
 };
 
 struct Shot {
