@@ -1,0 +1,75 @@
+// How long the widest board takes to draw, and a whole game replayed from
+// the title page through twelve unsolved rows to Exit.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "board/board.h"
+#include "game/game.h"
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "platform/machine.h"
+#include "platform/replay/replay.h"
+
+namespace {
+
+class Idle : public tp::Backend {
+public:
+    int detect_adapter() override { return 9; }
+    int read_key() override { return 13; }
+    bool key_waiting() override { return true; }
+    void sleep_ms(unsigned) override {}
+    long now_seconds() override { return 1000000000; }
+    void program_exit(int) override {}
+};
+
+void BM_DrawBoard6Positions8Colours(benchmark::State& state)
+{
+    Idle idle;
+    tp::set_backend(&idle);
+    tp::reset_machine();
+    tp::reset_state();
+    tp::setgraph();
+    tp::npegs = 6;
+    tp::ncolors = 8;
+    tp::setscale();
+    for (auto _ : state) {
+        tp::draw_board();
+        benchmark::DoNotOptimize(tp::display().pages[1][200 * tp::SCREEN_W + 300]);
+    }
+    tp::set_backend(nullptr);
+}
+BENCHMARK(BM_DrawBoard6Positions8Colours)->Unit(benchmark::kMillisecond);
+
+// Twelve rows that cannot solve the code chosen at the replay's clock second.
+std::string lost_game_script()
+{
+    tp::replay::run("<ENTER> S <ESC> Y E");
+    const char letters[] = "KBGYRW";
+    const int colours[] = {0, 1, 2, 14, 4, 15};
+    std::string row;
+    for (int n = 1; n <= 4; ++n) {
+        int slot = 0;
+        while (colours[slot] != tp::code[n]) ++slot;
+        // Position 1 takes a colour other than the code's, the rest agree.
+        if (n == 1) slot = (slot + 1) % 6;
+        if (n > 1) row += " <RIGHT> ";
+        row += letters[slot];
+    }
+    std::string script = "<ENTER> S";
+    for (int r = 0; r < 12; ++r) script += " " + row + " <ENTER>";
+    return script + " x E";
+}
+
+void BM_ReplayedLostGame(benchmark::State& state)
+{
+    const std::string script = lost_game_script();
+    for (auto _ : state) {
+        const auto result = tp::replay::run(script);
+        if (result.status != 0) state.SkipWithError("the game did not end with Exit");
+        benchmark::DoNotOptimize(result.status);
+    }
+}
+BENCHMARK(BM_ReplayedLostGame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
