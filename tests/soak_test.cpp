@@ -269,6 +269,11 @@ TEST(Soak, CheckerCatchesWrongScreens)
         {"a diamond in a colour no score has", [&](auto& s, auto&) { diamond(s, 0, 4); }},
         {"a hole in a colour not in play", [&](auto& s, auto&) { set_pixel(s, soak::hole_x(4, 2) + 3, y1 + 3, 3); }},
         {"a guess in the row above", [&](auto& s, auto&) { set_pixel(s, soak::hole_x(4, 1) + 3, soak::row_y(3) + 3, 1); }},
+        {"an entry cursor left in a scored row", [&](auto& s, auto&) {
+             for (int d = -3; d <= 3; ++d)
+                 set_pixel(s, soak::hole_x(4, 1) + d, y1, 12), set_pixel(s, soak::hole_x(4, 1), y1 + d, 12);
+         }},
+        {"a hole not painted to its edge", [&](auto& s, auto&) { set_pixel(s, soak::hole_x(4, 3) + 4, y1 - 3, 7); }},
         {"a code that repeats a colour without repeats", [&](auto&, auto& gs) { gs.code[2] = gs.code[1]; }},
         {"a solved row that did not end the game", [&](auto& s, auto& gs) {
              for (int n = 1; n <= 4; ++n) gs.code[n] = s.pixel(soak::hole_x(4, n) + 3, y1 + 3);
@@ -289,6 +294,7 @@ TEST(Soak, CheckerCatchesWrongScreens)
 
     const Captured settings = capture("<ENTER> c p <RIGHT> @shot p <ENTER> x", "p");
     expect_caught(settings, {
+        {"a hot letter left yellow while a value is edited", [](auto& s, auto&) { s.screen.cells[8 * 80 + 35].attr = 0x3E; }},
         {"two chosen values in a row", [](auto& s, auto&) { s.screen.cells[7 * 80 + 47].attr = 0x3F; }},
         {"no chosen value in a row", [](auto& s, auto&) { s.screen.cells[8 * 80 + 51].attr = 0x31; }},
         {"digits of an older count left behind", [](auto& s, auto&) { set_text(s, 54, 14, "44"); }},

@@ -203,6 +203,12 @@ private:
         }
         if (editing > 1) fail("two settings are being edited at once");
         if (editing == 1) ++coverage_.pickers;
+        // The hot letters P, C, D and M dim while a value is edited.
+        static constexpr int hot[4][2] = {{36, 8}, {36, 9}, {21, 10}, {28, 12}};
+        for (const auto& h : hot)
+            if (s.fg(h[0], h[1]) != (editing == 1 ? 1 : 14))
+                return fail(editing == 1 ? "a hot letter stays yellow while a value is edited"
+                                         : "a hot letter is not yellow");
 
         std::size_t end = 0;
         const std::string count_row = s.row_text(14);
@@ -234,6 +240,7 @@ private:
     void check_board(const tp::replay::Shot& s, const GameState& gs)
     {
         ++coverage_.boards;
+        won_ = false;
         const int P = gs.npegs;
         if (P < 3 || P > 6 || gs.ncolors < 4 || gs.ncolors > 8 || !gs.possible())
             return fail("a game with impossible settings: " + settings(gs.npegs, gs.ncolors, gs.repeats));
@@ -267,6 +274,49 @@ private:
             }
         }
         if (gs.rownum == 13) ++coverage_.losses;
+        check_cursor_and_holes(s, gs);
+    }
+
+    // Every hole is one colour inside, but for the entry cursor: a light red
+    // plus in one hole of the row being played, and nowhere once the game is over.
+    void check_cursor_and_holes(const tp::replay::Shot& s, const GameState& gs)
+    {
+        const int P = gs.npegs;
+        int cursors = 0;
+        const bool over = gs.rownum == 13 || won_;
+        for (int r = 1; r <= 12; ++r) {
+            for (int n = 1; n <= P; ++n) {
+                const int cx = hole_x(P, n), cy = row_y(r);
+                const int colour = s.pixel(cx + 3, cy + 3);
+                const bool cursor = s.pixel(cx, cy) == 12 && s.pixel(cx - 3, cy) == 12 && s.pixel(cx, cy + 3) == 12;
+                if (cursor) {
+                    ++cursors;
+                    if (r != gs.rownum || over) {
+                        fail_row(r, "an entry cursor outside the row being played");
+                        return;
+                    }
+                }
+                for (int dy = -3; dy <= 3; ++dy)
+                    for (int dx = -4; dx <= 4; ++dx) {
+                        const bool arm = (dx == 0 && dy >= -3 && dy <= 3) || (dy == 0 && dx >= -3 && dx <= 3);
+                        const int want = cursor && arm && dx * dx + dy * dy <= 9 ? 12 : colour;
+                        if (s.pixel(cx + dx, cy + dy) != want) {
+                            fail_row(r, "hole " + std::to_string(n) + " is not one colour inside (" +
+                                            std::to_string(s.pixel(cx + dx, cy + dy)) + " at " + std::to_string(dx) +
+                                            "," + std::to_string(dy) + ")");
+                            return;
+                        }
+                    }
+            }
+        }
+        if (!over && cursors != 1) fail("the row being played shows " + std::to_string(cursors) + " entry cursors");
+        if (over) {
+            // The message above the board, in light green.
+            int green = 0;
+            for (int yy = 27; yy < 36; ++yy)
+                for (int xx = 80; xx < 560; ++xx) green += s.pixel(xx, yy) == 10 ? 1 : 0;
+            if (green == 0) fail("a finished game shows no message");
+        }
     }
 
     bool check_scored_row(int r, const int* holes, const int* diamonds, const GameState& gs)
@@ -304,6 +354,7 @@ private:
         if (!black) return fail_row(r, "the row being played has diamonds " + pattern(diamonds, P));
         // Solved: the row blinks between the code and empty holes.
         ++coverage_.wins;
+        won_ = true;
         bool code = true, blank = true;
         for (int n = 0; n < P; ++n) {
             code = code && holes[n] == gs.code[n + 1];
@@ -330,6 +381,7 @@ private:
     void fail_named(const std::string& name, const std::string& what) { violations_.push_back("shot " + name + ": " + what); }
 
     const tp::replay::Shot* shot_ = nullptr;
+    bool won_ = false;  // the board being checked shows a solved row
     std::string blank_pending_;
     std::vector<std::string> violations_;
     Coverage coverage_;
