@@ -2,6 +2,7 @@
 // pages of the display. Everything is clipped to the 640x350 page.
 #include "platform/graphics.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -134,36 +135,103 @@ int clamp_colour(int c) { return c & 15; }
 unsigned char visited[SCREEN_W * SCREEN_H];
 unsigned char fill_mark = 0;
 
+// A run to fill, found from the span `from_left..from_right` in the row
+// `y - dir`: that span is filled already and needs no second look.
 struct Seed {
     std::int16_t x, y;
+    std::int16_t from_left, from_right;
+    std::int16_t dir;
 };
 // Every push is the start of a run in a row next to a painted span, so pushes
 // never outnumber the pixels.
 Seed seeds[SCREEN_W * SCREEN_H + SCREEN_W];
 
-inline unsigned char fill_colour_at(int x, int y)
+// Spans are scanned eight pixels at a time: a byte of a word is "blocked"
+// when its pixel has the border colour or already belongs to the fill.
+constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Full;
+constexpr std::uint64_t HIGH = 0x8080808080808080ull;
+constexpr std::uint64_t ONES = 0x0101010101010101ull;
+
+// The high bit of every byte that is zero, exactly (no borrow between bytes).
+inline std::uint64_t zero_bytes(std::uint64_t v) { return ~(((v & LOW7) + LOW7) | v | LOW7); }
+
+inline std::uint64_t load8(const unsigned char* p)
 {
-    switch (st.fill_style) {
-    case EMPTY_FILL:
-        return 0;
-    case INTERLEAVE_FILL: {
-        const unsigned row_bits = (y & 1) == 0 ? 0xCCu : 0x33u;
-        return (row_bits & (0x80u >> (x & 7))) != 0 ? static_cast<unsigned char>(st.fill_color) : 0;
-    }
-    default:
-        return static_cast<unsigned char>(st.fill_color);
-    }
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
 }
+
+// Byte index (0 = lowest address) of the first and last flagged byte.
+inline int first_byte(std::uint64_t m)
+{
+    if constexpr (std::endian::native == std::endian::little) return std::countr_zero(m) / 8;
+    return std::countl_zero(m) / 8;
+}
+inline int last_byte(std::uint64_t m)
+{
+    if constexpr (std::endian::native == std::endian::little) return (63 - std::countl_zero(m)) / 8;
+    return (63 - std::countr_zero(m)) / 8;
+}
+
+struct FillRow {
+    const unsigned char* page;
+    const unsigned char* marks;
+    std::uint64_t border8, mark8;
+    unsigned char border, mark;
+
+    bool blocked(int x) const { return page[x] == border || marks[x] == mark; }
+    std::uint64_t blocked8(int x) const
+    {
+        return zero_bytes(load8(page + x) ^ border8) | zero_bytes(load8(marks + x) ^ mark8);
+    }
+    // First x in from..limit that is blocked (or open), else limit + 1.
+    int next_blocked(int x, int limit) const
+    {
+        for (; x + 7 <= limit; x += 8)
+            if (const std::uint64_t m = blocked8(x)) return x + first_byte(m);
+        for (; x <= limit; ++x)
+            if (blocked(x)) return x;
+        return limit + 1;
+    }
+    int next_open(int x, int limit) const
+    {
+        for (; x + 7 <= limit; x += 8)
+            if (const std::uint64_t m = ~blocked8(x) & HIGH) return x + first_byte(m);
+        for (; x <= limit; ++x)
+            if (!blocked(x)) return x;
+        return limit + 1;
+    }
+    // Last x in limit..from that is blocked, else limit - 1.
+    int prev_blocked(int x, int limit) const
+    {
+        for (; x - 7 >= limit; x -= 8)
+            if (const std::uint64_t m = blocked8(x - 7)) return x - 7 + last_byte(m);
+        for (; x >= limit; --x)
+            if (blocked(x)) return x;
+        return limit - 1;
+    }
+};
 
 void paint_span(unsigned char* page, int y, int left, int right)
 {
     unsigned char* row = page + y * SCREEN_W;
-    std::memset(visited + y * SCREEN_W + left, fill_mark, static_cast<std::size_t>(right - left + 1));
-    if (st.fill_style == SOLID_FILL) {
-        std::memset(row + left, st.fill_color, static_cast<std::size_t>(right - left + 1));
+    const auto count = static_cast<std::size_t>(right - left + 1);
+    std::memset(visited + y * SCREEN_W + left, fill_mark, count);
+    if (st.fill_style == INTERLEAVE_FILL) {
+        // Rows alternate CC and 33; bit 7 is the column with x mod 8 = 0.
+        const unsigned bits = (y & 1) == 0 ? 0xCCu : 0x33u;
+        unsigned char cycle[8];
+        for (int i = 0; i < 8; ++i)
+            cycle[i] = (bits & (0x80u >> i)) != 0 ? static_cast<unsigned char>(st.fill_color) : 0;
+        int x = left;
+        for (; x <= right && (x & 7) != 0; ++x) row[x] = cycle[x & 7];
+        for (; x + 7 <= right; x += 8) std::memcpy(row + x, cycle, sizeof cycle);
+        for (; x <= right; ++x) row[x] = cycle[x & 7];
         return;
     }
-    for (int x = left; x <= right; ++x) row[x] = fill_colour_at(x, y);
+    // Styles other than empty and interleave paint solid: the game uses no others.
+    std::memset(row + left, st.fill_style == EMPTY_FILL ? 0 : st.fill_color, count);
 }
 
 // ---------------------------------------------------------------- text
@@ -515,29 +583,46 @@ void floodfill(int x, int y, int border)
         std::memset(visited, 0, sizeof visited);
         fill_mark = 1;
     }
-    auto open = [&](int px, int py) {
-        const int i = py * SCREEN_W + px;
-        return visited[i] != fill_mark && page[i] != border;
+    auto row_at = [&](int row) {
+        const auto b = static_cast<unsigned char>(border);
+        return FillRow{page + row * SCREEN_W, visited + row * SCREEN_W, b * ONES, fill_mark * ONES, b, fill_mark};
     };
 
     std::size_t top = 0;
-    seeds[top++] = Seed{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+    auto push = [&](int sx, int sy, int from_left, int from_right, int dir) {
+        if (top < sizeof seeds / sizeof seeds[0])
+            seeds[top++] = Seed{static_cast<std::int16_t>(sx), static_cast<std::int16_t>(sy),
+                                static_cast<std::int16_t>(from_left), static_cast<std::int16_t>(from_right),
+                                static_cast<std::int16_t>(dir)};
+    };
+    // Pushes a seed for every open run of row `ny` within a..b.
+    auto seed_runs = [&](int ny, int a, int b, int left, int right, int dir) {
+        if (ny < 0 || ny >= SCREEN_H || a > b) return;
+        const FillRow next = row_at(ny);
+        for (int nx = next.next_open(a, b); nx <= b; nx = next.next_open(nx, b)) {
+            push(nx, ny, left, right, dir);
+            nx = next.next_blocked(nx + 1, b);
+        }
+    };
+
+    push(x, y, 1, 0, 0);
     while (top > 0) {
         const Seed s = seeds[--top];
-        if (!open(s.x, s.y)) continue;
-        int left = s.x, right = s.x;
-        while (left > 0 && open(left - 1, s.y)) --left;
-        while (right < SCREEN_W - 1 && open(right + 1, s.y)) ++right;
+        const FillRow here = row_at(s.y);
+        if (here.blocked(s.x)) continue;
+        const int left = here.prev_blocked(s.x - 1, 0) + 1;
+        const int right = here.next_blocked(s.x + 1, SCREEN_W - 1) - 1;
         paint_span(page, s.y, left, right);
-        for (int ny = s.y - 1; ny <= s.y + 1; ny += 2) {
-            if (ny < 0 || ny >= SCREEN_H) continue;
-            for (int nx = left; nx <= right; ++nx) {
-                if (!open(nx, ny)) continue;
-                if (top < sizeof seeds / sizeof seeds[0])
-                    seeds[top++] = Seed{static_cast<std::int16_t>(nx), static_cast<std::int16_t>(ny)};
-                while (nx < right && open(nx + 1, ny)) ++nx;
-            }
+        if (s.dir == 0) {
+            seed_runs(s.y - 1, left, right, left, right, -1);
+            seed_runs(s.y + 1, left, right, left, right, 1);
+            continue;
         }
+        // Onwards in full; back towards the parent only where this span
+        // reaches beyond it.
+        seed_runs(s.y + s.dir, left, right, left, right, s.dir);
+        seed_runs(s.y - s.dir, left, s.from_left - 1, left, right, -s.dir);
+        seed_runs(s.y - s.dir, s.from_right + 1, right, left, right, -s.dir);
     }
     changed();
 }

@@ -1,0 +1,104 @@
+// Cost of the graphics operations a board is built from: the flood fills
+// (three large ones and a dozen small ones per board), circles and text.
+#include <benchmark/benchmark.h>
+
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "platform/machine.h"
+
+namespace {
+
+class Idle : public tp::Backend {
+public:
+    int detect_adapter() override { return 9; }
+    int read_key() override { return 13; }
+    bool key_waiting() override { return true; }
+    void sleep_ms(unsigned) override {}
+    long now_seconds() override { return 0; }
+    void program_exit(int) override {}
+};
+
+void start()
+{
+    static Idle idle;
+    tp::set_backend(&idle);
+    tp::reset_graphics();
+    int driver = 0, mode = 0;
+    tp::initgraph(&driver, &mode, "");
+    tp::setgraphmode(1);
+}
+
+// Every fill of a six-position board in the game's order, with the outlines
+// they need: the board's inside (before the holes exist), the surroundings,
+// the surface pattern, eight legend discs and the top band. The target is
+// well under half a millisecond.
+void BM_BoardFills(benchmark::State& state)
+{
+    start();
+    for (auto _ : state) {
+        tp::cleardevice();
+        tp::setcolor(6);
+        tp::rectangle(196, 39, 444, 338);
+        tp::setfillstyle(1, 7);
+        tp::floodfill(319, 174, 6);
+        for (int r = 0; r < 12; ++r) {
+            const int y = 315 - 23 * r;
+            for (int n = 0; n < 6; ++n) tp::circle(227 + 31 * n, y, 7);
+            for (int j = 0; j < 3; ++j) {
+                const int x = 413 + 10 * j;
+                for (int cy : {y + 5, y - 5}) {
+                    tp::moveto(x - 4, cy);
+                    tp::lineto(x, cy + 3);
+                    tp::lineto(x + 3, cy);
+                    tp::lineto(x, cy - 4);
+                    tp::lineto(x - 4, cy);
+                }
+            }
+        }
+        tp::floodfill(195, 347, 6);
+        tp::setfillstyle(9, 6);
+        tp::floodfill(212, 326, 6);
+        for (int i = 0; i < 8; ++i) {
+            tp::setcolor(8 + i);
+            tp::circle(583, 85 + 23 * i, 7);
+            tp::setfillstyle(1, 8 + i);
+            tp::floodfill(580, 82 + 23 * i, 8 + i);
+        }
+        tp::setcolor(1);
+        tp::rectangle(0, 0, 639, 11);
+        tp::setfillstyle(1, 1);
+        tp::floodfill(1, 1, 1);
+        benchmark::DoNotOptimize(tp::display().pages[0][200 * tp::SCREEN_W + 300]);
+    }
+    tp::set_backend(nullptr);
+}
+BENCHMARK(BM_BoardFills)->Unit(benchmark::kMicrosecond);
+
+// One peg hole painted, as guess entry and the win display do all the time.
+void BM_HoleFill(benchmark::State& state)
+{
+    start();
+    tp::setcolor(6);
+    tp::circle(300, 200, 7);
+    int colour = 0;
+    for (auto _ : state) {
+        tp::setfillstyle(1, colour = colour == 5 ? 0 : colour + 1);  // never the outline colour
+        tp::floodfill(303, 203, 6);
+    }
+    tp::set_backend(nullptr);
+}
+BENCHMARK(BM_HoleFill)->Unit(benchmark::kMicrosecond);
+
+void BM_StrokedTitle(benchmark::State& state)
+{
+    start();
+    tp::settextstyle(1, 0, 7);
+    for (auto _ : state) {
+        tp::moveto(106, 63);
+        tp::outtext("TINTPUZZLER");
+    }
+    tp::set_backend(nullptr);
+}
+BENCHMARK(BM_StrokedTitle)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
