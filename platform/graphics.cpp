@@ -21,7 +21,6 @@ const unsigned char triplex_font[] = {'T', 'P', ' ', 'T', 'R', 'I', 'P', 'L', 'E
 
 namespace {
 
-constexpr int GR_NO_INIT = -1;
 constexpr int GR_INVALID_DRIVER = -4;
 constexpr int GR_INVALID_FONT = -13;
 constexpr int GR_ERROR = -11;
