@@ -148,4 +148,22 @@ TEST(SdlKeys, QueueKeepsOrderAndDropsWhenFull)
     EXPECT_TRUE(q.empty());
 }
 
+TEST(SdlKeys, QueueNeverSplitsAnExtendedKey)
+{
+    // A PC buffer holds a key whole: with room for one code left, an arrow
+    // (0 and its scan code) is lost whole, or the next key would be read as
+    // its scan code.
+    tp::sdl::KeyQueue q;
+    for (int i = 1; i < tp::sdl::KeyQueue::CAPACITY; ++i) ASSERT_TRUE(q.push_key(tp::sdl::KeyAction{{'x'}, 1}));
+    EXPECT_FALSE(q.push_key(tp::sdl::KeyAction{{0, 77}, 2}));
+    EXPECT_EQ(q.size(), tp::sdl::KeyQueue::CAPACITY - 1);
+    EXPECT_TRUE(q.push_key(tp::sdl::KeyAction{{'e'}, 1}));
+    for (int i = 1; i < tp::sdl::KeyQueue::CAPACITY; ++i) ASSERT_EQ(q.pop(), 'x');
+    EXPECT_EQ(q.pop(), 'e');
+    // Text that commits several characters at once is several keys: as many as fit go in.
+    for (int i = 2; i < tp::sdl::KeyQueue::CAPACITY; ++i) ASSERT_TRUE(q.push_key(tp::sdl::KeyAction{{'x'}, 1}));
+    EXPECT_FALSE(q.push_key(tp::sdl::KeyAction{{'a', 'b', 'c'}, 3}));
+    EXPECT_EQ(q.size(), tp::sdl::KeyQueue::CAPACITY);
+}
+
 }  // namespace

@@ -15,9 +15,11 @@ namespace {
 // The adapter the game is told it runs on once the window is open.
 constexpr int ADAPTER_VGA = 9;
 
-// An empty key poll straight after another one waits this long for an
-// event, so a loop that polls without delays cannot spin a core.
-constexpr int EMPTY_POLL_WAIT_MS = 10;
+// An empty key poll straight after another one is a program waiting for a
+// key: it blocks until an event comes, so a loop that polls without delays
+// cannot spin a core. The bound only keeps a loop that draws between polls
+// moving.
+constexpr int EMPTY_POLL_WAIT_MS = 100;
 
 // The program decides how it draws, whatever the environment says: the
 // window surface, which needs no GPU context, starts fast and stays small.
@@ -84,6 +86,20 @@ bool KeyQueue::push(unsigned char code)
     codes_[(head_ + count_) % CAPACITY] = code;
     ++count_;
     return true;
+}
+
+bool KeyQueue::push_key(const KeyAction& action)
+{
+    if (action.count == 2 && action.codes[0] == 0) {
+        // Half an arrow key would turn the next key into its scan code.
+        if (count_ + 2 > CAPACITY) return false;
+        push(action.codes[0]);
+        push(action.codes[1]);
+        return true;
+    }
+    bool all = true;
+    for (int i = 0; i < action.count; ++i) all = push(action.codes[i]) && all;
+    return all;
 }
 
 int KeyQueue::pop()
@@ -195,7 +211,7 @@ void SdlBackend::handle(const SDL_Event& e)
         const KeyAction a = key_action(e, static_cast<Uint16>(SDL_GetModState()));
         if (a.quit) throw ProgramEnd{0};
         if (a.toggle_fullscreen) toggle_fullscreen();
-        for (int i = 0; i < a.count; ++i) keys_.push(a.codes[i]);
+        keys_.push_key(a);
         if (a.count > 0) trace("key");
         break;
     }

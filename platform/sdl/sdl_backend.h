@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/scaler.h"
+#include "platform/sdl/sdl_keys.h"
 
 namespace tp::sdl {
 
@@ -21,6 +22,9 @@ public:
     bool empty() const { return count_ == 0; }
     int size() const { return count_; }
     bool push(unsigned char code);
+    // The codes of one key action: the two codes of an extended key go in
+    // together or not at all; the characters of a text while there is room.
+    bool push_key(const KeyAction& action);
     int pop();  // -1 when empty
 
 private:
