@@ -265,11 +265,13 @@ STATES = [("while the board is drawn", board_being_drawn), ("during a flash", fl
 
 
 def idle_cpu(game, what):
-    """Over a second and a half of waiting, the program uses next to no CPU."""
+    """Over a second and a half of waiting, the program does not spin: a
+    poll loop would take a whole core; the flash repaints twice a second,
+    which a sanitizer build on a busy machine makes cost a few percent."""
     before, start = game.cpu_seconds(), time.monotonic()
     time.sleep(1.5)
     share = (game.cpu_seconds() - before) / (time.monotonic() - start)
-    check(share < 0.05, "%s: waiting uses %.1f%% of a core" % (what, share * 100))
+    check(share < 0.2, "%s: waiting uses %.1f%% of a core" % (what, share * 100))
 
 
 def faults(binary, replay, server, workdir):
