@@ -166,7 +166,7 @@ constexpr std::size_t codes_per_run = 4000;
 
 TEST(Soak, RandomKeyStreamsKeepEveryInvariant)
 {
-    const std::size_t total = env_number("TINT_SOAK_KEYS", 150000);
+    const std::size_t total = env_number("TINT_SOAK_KEYS", 250000);
     const std::uint64_t first_seed = env_number("TINT_SOAK_SEED", 1);
     Watchdog watchdog(run_limit);
     // A run that a sanitizer stops leaves its script here.
