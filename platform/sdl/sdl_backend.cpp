@@ -19,7 +19,7 @@ constexpr int ADAPTER_VGA = 9;
 // key: it blocks until an event comes, so a loop that polls without delays
 // cannot spin a core. The bound only keeps a loop that draws between polls
 // moving.
-constexpr int EMPTY_POLL_WAIT_MS = 100;
+constexpr int EMPTY_POLL_WAIT_MS = 500;
 
 // The program decides how it draws, whatever the environment says: the
 // window surface, which needs no GPU context, starts fast and stays small.
