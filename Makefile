@@ -11,7 +11,7 @@ PKGS = build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev \
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build play test bench clean
+.PHONY: all deps build play test bench measure clean
 
 all: build
 
@@ -36,6 +36,10 @@ test: deps
 
 bench: build
 	./$(BUILD)/tintpuzzler-bench
+
+# Start-up, memory, threads, idle CPU and key latency of the window under Xvfb.
+measure: build
+	bench/startup/measure.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD)
