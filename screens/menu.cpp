@@ -23,16 +23,7 @@ int menu()
     textmode(3);
 
     while (done == FALSE) {
-        window(1, 1, 80, 25);
-        textbackground(7);
-        clrscr();
-
-        window(1, 1, 80, 1);
-        textbackground(3);
-        clrscr();
-        textcolor(15);
-        gotoxy(28, 1);
-        cputs("Tintpuzzler Version 1.00");
+        title_screen();
 
         textbackground(0);
         window(27, 5, 57, 12);

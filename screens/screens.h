@@ -6,6 +6,8 @@
 namespace tp {
 
 void window_border(int color, const char* title);
+// The grey page with the title line across its top row.
+void title_screen();
 
 int menu();
 

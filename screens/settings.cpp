@@ -95,16 +95,7 @@ void changesettings()
 
     do {
         if (refresh == TRUE) {
-            window(1, 1, 80, 25);
-            textbackground(7);
-            clrscr();
-
-            window(1, 1, 80, 1);
-            textbackground(3);
-            clrscr();
-            textcolor(15);
-            gotoxy(28, 1);
-            cputs("Tintpuzzler Version 1.00");
+            title_screen();
 
             window(17, 6, 67, 18);
             textbackground(0);

@@ -72,3 +72,23 @@ void window_border(int color, const char* title)
 }
 
 }  // namespace tp
+
+namespace tp {
+
+// The menu and the settings screen stand on the same grey page under the
+// same cyan title line.
+void title_screen()
+{
+    window(1, 1, 80, 25);
+    textbackground(7);
+    clrscr();
+
+    window(1, 1, 80, 1);
+    textbackground(3);
+    clrscr();
+    textcolor(15);
+    gotoxy(28, 1);
+    cputs("Tintpuzzler Version 1.00");
+}
+
+}  // namespace tp
