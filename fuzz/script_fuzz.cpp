@@ -5,7 +5,8 @@
 //   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DTINT_FUZZ=ON -DTINT_WINDOW=OFF \
 //       -DTINT_BENCH=OFF -DTINT_TESTS=OFF -DTINT_SANITIZE=ON
 //   cmake --build build-fuzz --target script-fuzz
-//   build-fuzz/script-fuzz -max_total_time=600 -timeout=10 -dict=fuzz/script.dict fuzz/corpus
+//   mkdir -p build-fuzz/corpus   # new inputs go there; fuzz/corpus only seeds
+//   build-fuzz/script-fuzz -max_total_time=600 -timeout=30 -dict=fuzz/script.dict build-fuzz/corpus fuzz/corpus
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
