@@ -3,6 +3,9 @@
 #   make test   install what is missing, build with sanitizers, run every test
 BUILD      ?= build
 TEST_BUILD ?= build-test
+SOAK_BUILD ?= build-soak
+SOAK_KEYS  ?= 1000000
+SOAK_SEED  ?= 1
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian packages for building, playing and testing.
@@ -11,7 +14,7 @@ PKGS = build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev \
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build play test bench measure clean
+.PHONY: all deps build play test bench measure soak fuzz clean
 
 all: build
 
@@ -41,5 +44,21 @@ bench: build
 measure: build
 	bench/startup/measure.sh $(BUILD)
 
+# A long soak: random key streams through the whole program under ASan, UBSan
+# and LeakSanitizer, every shot checked against an independent reference.
+soak: deps
+	cmake -S . -B $(SOAK_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINT_SANITIZE=ON -DTINT_BENCH=OFF
+	cmake --build $(SOAK_BUILD) -j $(JOBS) --target tintpuzzler-tests tintpuzzler-replay
+	ASAN_OPTIONS=detect_leaks=1 TINT_SOAK_KEYS=$(SOAK_KEYS) TINT_SOAK_SEED=$(SOAK_SEED) \
+	  ./$(SOAK_BUILD)/tintpuzzler-tests --gtest_filter='Soak.*'
+
+# Coverage-guided fuzzing of the key-script parser and the program behind it (clang).
+fuzz: deps
+	@command -v clang++ >/dev/null || $(SUDO) apt-get install -y clang
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DTINT_FUZZ=ON -DTINT_WINDOW=OFF -DTINT_BENCH=OFF -DTINT_TESTS=OFF -DTINT_SANITIZE=ON
+	cmake --build build-fuzz -j $(JOBS) --target script-fuzz
+	mkdir -p build-fuzz/corpus
+	./build-fuzz/script-fuzz -max_total_time=600 -timeout=30 -dict=fuzz/script.dict build-fuzz/corpus fuzz/corpus
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(SOAK_BUILD) build-fuzz
