@@ -10,22 +10,13 @@
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/replay/replay.h"
+#include "tests/still_backend.h"
 
 namespace {
 
-class Idle : public tp::Backend {
-public:
-    int detect_adapter() override { return 9; }
-    int read_key() override { return 13; }
-    bool key_waiting() override { return true; }
-    void sleep_ms(unsigned) override {}
-    long now_seconds() override { return 1000000000; }
-    void program_exit(int) override {}
-};
-
 void BM_DrawBoard6Positions8Colours(benchmark::State& state)
 {
-    Idle idle;
+    tp::testing::StillBackend idle;
     tp::set_backend(&idle);
     tp::reset_machine();
     tp::reset_state();

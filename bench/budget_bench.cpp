@@ -12,22 +12,12 @@
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/replay/replay.h"
+#include "tests/still_backend.h"
 
 namespace {
 
-// Keys and time that never wait: the benchmarks call the game's parts directly.
-class Still : public tp::Backend {
-public:
-    int detect_adapter() override { return 9; }
-    int read_key() override { return 13; }
-    bool key_waiting() override { return true; }
-    void sleep_ms(unsigned) override {}
-    long now_seconds() override { return 1000000000; }
-    void program_exit(int) override {}
-};
-
 struct Installed {
-    Still still;
+    tp::testing::StillBackend still;
     Installed()
     {
         tp::set_backend(&still);

@@ -5,22 +5,13 @@
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "tests/still_backend.h"
 
 namespace {
 
-class Idle : public tp::Backend {
-public:
-    int detect_adapter() override { return 9; }
-    int read_key() override { return 13; }
-    bool key_waiting() override { return true; }
-    void sleep_ms(unsigned) override {}
-    long now_seconds() override { return 0; }
-    void program_exit(int) override {}
-};
-
 void start()
 {
-    static Idle idle;
+    static tp::testing::StillBackend idle;
     tp::set_backend(&idle);
     tp::reset_graphics();
     int driver = 0, mode = 0;

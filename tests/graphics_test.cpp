@@ -10,19 +10,9 @@
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "tests/still_backend.h"
 
 namespace {
-
-class FakeAdapter : public tp::Backend {
-public:
-    int adapter = 9;
-    int detect_adapter() override { return adapter; }
-    int read_key() override { return 13; }
-    bool key_waiting() override { return true; }
-    void sleep_ms(unsigned) override {}
-    long now_seconds() override { return 0; }
-    void program_exit(int) override {}
-};
 
 struct Box {
     int x0, y0, x1, y1;  // inclusive; x0 > x1 when empty
@@ -68,7 +58,7 @@ protected:
         tp::floodfill(0, 0, colour == 0 ? 15 : 0);
     }
 
-    FakeAdapter fake_;
+    tp::testing::StillBackend fake_;
 };
 
 int pattern9(int x, int y, int colour)
@@ -99,7 +89,7 @@ TEST(GraphicsStart, InitgraphFollowsDetection)
         bool ok;
     } cases[] = {{9, true}, {3, true}, {1, true}, {-1, false}};
     for (const Case& c : cases) {
-        FakeAdapter fake;
+        tp::testing::StillBackend fake;
         fake.adapter = c.found;
         tp::set_backend(&fake);
         tp::reset_graphics();

@@ -12,6 +12,7 @@
 #include "platform/machine.h"
 #include "platform/replay/replay.h"
 #include "screens/screens.h"
+#include "tests/still_backend.h"
 
 namespace {
 
@@ -472,16 +473,6 @@ TEST(Instructions, ExtendedKeysAnswerTwoWaits)
 
 // --------------------------------------------------------------- the frame
 
-class NoKeys : public tp::Backend {
-public:
-    int detect_adapter() override { return 9; }
-    int read_key() override { return 13; }
-    bool key_waiting() override { return true; }
-    void sleep_ms(unsigned) override {}
-    long now_seconds() override { return 0; }
-    void program_exit(int) override {}
-};
-
 Shot screen_now()
 {
     Shot s;
@@ -491,7 +482,7 @@ Shot screen_now()
 
 TEST(WindowBorder, FullScreenFrameNeitherScrollsNorLeaksState)
 {
-    NoKeys keys;
+    tp::testing::StillBackend keys;
     tp::set_backend(&keys);
     tp::reset_machine();
     tp::textmode(3);
@@ -539,7 +530,7 @@ TEST(WindowBorder, TitlesSitInTheMiddleOfTheTopEdge)
         {11, 3, 20, 6, "ab", 14},  // even widths put it a column left of the middle
         {30, 10, 40, 12, "", 0},
     };
-    NoKeys keys;
+    tp::testing::StillBackend keys;
     tp::set_backend(&keys);
     for (const Case& c : cases) {
         tp::reset_machine();

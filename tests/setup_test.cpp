@@ -8,22 +8,9 @@
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "tests/still_backend.h"
 
 namespace {
-
-class Adapter : public tp::Backend {
-public:
-    explicit Adapter(int found) : found_(found) {}
-    int detect_adapter() override { return found_; }
-    int read_key() override { return 13; }
-    bool key_waiting() override { return true; }
-    void sleep_ms(unsigned) override {}
-    long now_seconds() override { return 0; }
-    void program_exit(int) override {}
-
-private:
-    int found_;
-};
 
 struct StartCase {
     int adapter;
@@ -40,7 +27,7 @@ TEST(Setgraph, AcceptsOnlyEgaAndVga)
         {-1, -1, false}, // detection failed: the display was never touched
     };
     for (const auto& c : cases) {
-        Adapter adapter(c.adapter);
+        tp::testing::StillBackend adapter(c.adapter);
         tp::set_backend(&adapter);
         tp::reset_machine();
         EXPECT_EQ(tp::setgraph(), c.result) << "adapter " << c.adapter;
@@ -51,7 +38,7 @@ TEST(Setgraph, AcceptsOnlyEgaAndVga)
 
 TEST(Setgraph, LeavesPageZeroActiveVisibleAndBlank)
 {
-    Adapter adapter(9);
+    tp::testing::StillBackend adapter(9);
     tp::set_backend(&adapter);
     tp::reset_machine();
     ASSERT_EQ(tp::setgraph(), 1);
@@ -70,7 +57,7 @@ struct ScaleCase {
 
 TEST(Setscale, HolePositionsTruncateTheHalf)
 {
-    Adapter adapter(9);
+    tp::testing::StillBackend adapter(9);
     tp::set_backend(&adapter);
     tp::reset_machine();
     tp::reset_state();
