@@ -15,6 +15,8 @@ import tempfile
 import time
 from collections import Counter
 
+from xsession import NO_GRAPHICS, TIMEOUT, XServer, check, failures, run
+
 EGA = {
     0x000000: "black", 0x0000AA: "blue", 0x00AA00: "green", 0x00AAAA: "cyan",
     0xAA0000: "red", 0xAA00AA: "magenta", 0xAA5500: "brown", 0xAAAAAA: "light grey",
@@ -22,47 +24,6 @@ EGA = {
     0x55FFFF: "light cyan", 0xFF5555: "light red", 0xFF55FF: "light magenta",
     0xFFFF55: "yellow", 0xFFFFFF: "white",
 }
-NO_GRAPHICS = "\n\nGraphics not supported.  See TINTPUZL.DOC\n"
-TIMEOUT = 10.0
-# Sanitizer builds: leaks inside system libraries are not the program's.
-SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "window_lsan.supp")
-os.environ["LSAN_OPTIONS"] = ":".join(
-    filter(None, [os.environ.get("LSAN_OPTIONS"), "suppressions=" + SUPPRESSIONS]))
-
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-    return ok
-
-
-def run(*args, **kw):
-    return subprocess.run(args, check=True, capture_output=True, text=True, timeout=TIMEOUT, **kw).stdout
-
-
-class XServer:
-    """A private Xvfb on the first free display number."""
-
-    def __init__(self):
-        r, w = os.pipe()
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(w)
-        with os.fdopen(r) as f:
-            number = f.readline().strip()
-        if not number:
-            self.proc.kill()
-            raise RuntimeError("Xvfb did not start")
-        self.display = ":" + number
-
-    def close(self):
-        self.proc.terminate()
-        self.proc.wait(timeout=TIMEOUT)
-
 
 class Game:
     """tintpuzzler on the X server, with its key and frame timestamps."""
