@@ -162,4 +162,19 @@ void render_display(const Display& d, std::uint32_t* out)
 
 char32_t cp437_to_unicode(unsigned char c) { return cp437[c]; }
 
+void append_cell_utf8(std::string& out, unsigned char c)
+{
+    const char32_t u = c == 0 ? U' ' : cp437[c];
+    if (u < 0x80) {
+        out += static_cast<char>(u);
+    } else if (u < 0x800) {
+        out += static_cast<char>(0xC0 | (u >> 6));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (u >> 12));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+}
+
 }  // namespace tp

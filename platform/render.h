@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/machine.h"
 
@@ -17,5 +18,7 @@ void render_text(const Display& d, std::uint32_t* out);
 
 // Unicode code point of a code page 437 character, for text shots.
 char32_t cp437_to_unicode(unsigned char c);
+// A cell's character as a person reads it, in UTF-8; NUL reads as a blank.
+void append_cell_utf8(std::string& out, unsigned char c);
 
 }  // namespace tp

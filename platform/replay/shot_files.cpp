@@ -13,20 +13,6 @@ namespace tp::replay {
 
 namespace {
 
-void append_utf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 bool write_file(const std::string& path, const std::string& data, std::string& error)
 {
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -64,8 +50,7 @@ std::string text_shot(const Display& d)
     for (int row = 0; row < TEXT_ROWS; ++row) {
         for (int col = 0; col < TEXT_COLS; ++col) {
             const unsigned char ch = d.cells[row * TEXT_COLS + col].ch;
-            // A NUL cell shows as a blank and must not end up as a NUL byte in the file.
-            append_utf8(out, ch == 0 ? U' ' : cp437_to_unicode(ch));
+            append_cell_utf8(out, ch);
         }
         out += '\n';
     }

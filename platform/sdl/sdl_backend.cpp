@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "platform/machine.h"
 #include "platform/render.h"
@@ -40,20 +41,6 @@ bool invisible_driver(const char* name)
     return name == nullptr || std::strcmp(name, "dummy") == 0 || std::strcmp(name, "offscreen") == 0;
 }
 
-void put_utf8(char32_t c, std::FILE* out)
-{
-    if (c < 0x80) {
-        std::fputc(static_cast<int>(c), out);
-    } else if (c < 0x800) {
-        std::fputc(static_cast<int>(0xC0 | (c >> 6)), out);
-        std::fputc(static_cast<int>(0x80 | (c & 0x3F)), out);
-    } else {
-        std::fputc(static_cast<int>(0xE0 | (c >> 12)), out);
-        std::fputc(static_cast<int>(0x80 | ((c >> 6) & 0x3F)), out);
-        std::fputc(static_cast<int>(0x80 | (c & 0x3F)), out);
-    }
-}
-
 bool blank(const Cell& c) { return c.ch == ' ' || c.ch == 0; }
 
 // Without a window the text screen is the only thing the player could
@@ -69,11 +56,10 @@ void print_text_screen(std::FILE* out)
         const Cell* row = d.cells + r * TEXT_COLS;
         int end = TEXT_COLS;
         while (end > 0 && blank(row[end - 1])) --end;
-        for (int c = 0; c < end; ++c) {
-            const unsigned char ch = row[c].ch;
-            put_utf8(ch >= 32 && ch < 127 ? char32_t{ch} : ch == 0 ? char32_t{' '} : cp437_to_unicode(ch), out);
-        }
-        std::fputc('\n', out);
+        std::string line;
+        for (int c = 0; c < end; ++c) append_cell_utf8(line, row[c].ch);
+        line += '\n';
+        std::fputs(line.c_str(), out);
     }
     std::fflush(out);
 }
