@@ -4,7 +4,7 @@ close message, SIGINT and SIGTERM, each arriving while the board is drawn,
 during the win display's flash, in the settings value picker and at the
 settings error box. Each ends the program at once with status 0 and leaves
 nothing running. Waiting at the error box and in the flash uses no CPU.
-With no display the program prints its message and ends with 255.
+(A start with no display is the window test's.)
 
 Usage: window_faults_test.py BUILD_DIR
 """
@@ -20,7 +20,7 @@ import tempfile
 import time
 import uuid
 
-from xsession import NO_GRAPHICS, TIMEOUT, XServer, check, failures, run
+from xsession import TIMEOUT, XServer, check, failures, run
 
 # Closing must end the program this quickly (sanitizer builds included).
 AT_ONCE = 2.0
@@ -257,13 +257,6 @@ def faults(binary, replay, server, workdir):
             game.kill()
 
 
-def no_display(binary):
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
-    p = subprocess.run([binary], env=env, capture_output=True, text=True, timeout=TIMEOUT)
-    check(p.returncode == 255 and p.stdout == NO_GRAPHICS,
-          "no display: status %d, stdout %r" % (p.returncode, p.stdout))
-
-
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -276,7 +269,6 @@ def main():
         if not os.access(b, os.X_OK):
             sys.exit("no %s" % b)
 
-    no_display(binary)
     server = XServer()
     try:
         with tempfile.TemporaryDirectory() as workdir:
