@@ -91,12 +91,10 @@ void write_string(const char* s) {
 }  // namespace
 
 void reset_console() {
-    con = Console{};
+    textmode(C80);
     _wscroll = 1;
-    Display& d = display_mut();
-    for (Cell& c : d.cells) c = Cell{' ', NORMAL_ATTR};
-    d.cursor_type = _NORMALCURSOR;
-    sync_cursor();
+    display_mut().cursor_type = _NORMALCURSOR;
+    touch();
 }
 
 void textmode(int mode) {
