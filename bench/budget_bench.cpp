@@ -41,7 +41,9 @@ void BM_DrawBoard(benchmark::State& state)
         benchmark::DoNotOptimize(tp::display().pages[1][200 * tp::SCREEN_W + 300]);
     }
 }
-BENCHMARK(BM_DrawBoard)->ArgsProduct({{3, 4, 5, 6}, {4, 5, 6, 7, 8}})->ArgNames({"positions", "colours"})
+BENCHMARK(BM_DrawBoard)
+    ->ArgsProduct({{3, 4, 5, 6}, {4, 5, 6, 7, 8}})
+    ->ArgNames({"positions", "colours"})
     ->Unit(benchmark::kMicrosecond);
 
 // Scoring row 12 of a drawn board: reading the holes and filling the diamonds.
@@ -65,7 +67,9 @@ void BM_Checkrow(benchmark::State& state)
     }
     for (auto _ : state) benchmark::DoNotOptimize(tp::checkrow());
 }
-BENCHMARK(BM_Checkrow)->ArgsProduct({{3, 4, 5, 6}, {0, 1, 2}})->ArgNames({"positions", "score"})
+BENCHMARK(BM_Checkrow)
+    ->ArgsProduct({{3, 4, 5, 6}, {0, 1, 2}})
+    ->ArgNames({"positions", "score"})
     ->Unit(benchmark::kMicrosecond);
 
 // The code the replay's games get at its starting second, for the settings given.
@@ -103,7 +107,8 @@ void BM_ReplayedWholeVisit(benchmark::State& state)
     options.keep_shots = false;
     for (auto _ : state) {
         const auto result = tp::replay::run(script, options);
-        if (result.status != 0 || result.virtual_ms < 3000) state.SkipWithError("the visit did not end with a win and Exit");
+        if (result.status != 0 || result.virtual_ms < 3000)
+            state.SkipWithError("the visit did not end with a win and Exit");
         benchmark::DoNotOptimize(result.status);
     }
 }

@@ -9,9 +9,11 @@ struct NameLetter {
     int color;
 };
 
+// clang-format off
 inline constexpr NameLetter name_letters[11] = {
     {"T", 0}, {"I", 4}, {"N", 2},  {"T", 15}, {"P", 9},  {"U", 14},
     {"Z", 5}, {"Z", 9}, {"L", 1},  {"E", 13}, {"R", 10},
 };
+// clang-format on
 
 }  // namespace tp

@@ -7,10 +7,7 @@
 
 namespace tp {
 
-void randomize()
-{
-    srand(static_cast<std::uint16_t>(time(nullptr)));
-}
+void randomize() { srand(static_cast<std::uint16_t>(time(nullptr))); }
 
 std::int16_t random(std::int16_t num)
 {

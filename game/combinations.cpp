@@ -10,11 +10,13 @@ namespace {
 
 // Every count a setting can produce, ascending; the index is the level.
 // Entry 0 belongs to the three impossible settings.
+// clang-format off
 const std::uint32_t level[33] = {
     0,     24,    60,    64,    120,   125,   210,   216,   256,    336,   343,
     360,   512,   625,   720,   840,   1024,  1296,  1680,  2401,   2520,  3125,
     4096,  5040,  6720,  7776,  15625, 16807, 20160, 32768, 46656,  117649, 262144,
 };
+// clang-format on
 
 constexpr int LAST_LEVEL = 32;
 

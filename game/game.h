@@ -9,12 +9,12 @@ namespace tp {
 enum Boolean { FALSE = 0, TRUE = 1 };
 
 // Game state: 16-bit integers; arrays are indexed from 1, entry 0 unused.
-extern std::int16_t npegs;           // 3..6 code positions
-extern std::int16_t ncolors;         // 4..8 colours in play
-extern Boolean duplicate_colors;     // the code may repeat a colour
-extern std::int16_t code[7];         // display colours, positions 1..npegs
-extern std::int16_t x[7];            // hole centres, positions 1..npegs
-extern std::int16_t y[13];           // row centres, row 1 (bottom) to 12 (top)
+extern std::int16_t npegs;        // 3..6 code positions
+extern std::int16_t ncolors;      // 4..8 colours in play
+extern Boolean duplicate_colors;  // the code may repeat a colour
+extern std::int16_t code[7];      // display colours, positions 1..npegs
+extern std::int16_t x[7];         // hole centres, positions 1..npegs
+extern std::int16_t y[13];        // row centres, row 1 (bottom) to 12 (top)
 extern std::int16_t x_center;
 extern std::int16_t peg_space;
 extern std::int16_t row_space;

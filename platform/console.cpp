@@ -27,31 +27,36 @@ Console con;
 int win_width() { return con.right - con.left + 1; }
 int win_height() { return con.bottom - con.top + 1; }
 
-Cell& cell_at(int col, int row) {  // screen coordinates from 1
+Cell& cell_at(int col, int row)
+{  // screen coordinates from 1
     return display_mut().cells[(row - 1) * TEXT_COLS + (col - 1)];
 }
 
 void touch() { ++display_mut().serial; }
 
-void sync_cursor() {
+void sync_cursor()
+{
     Display& d = display_mut();
     d.cursor_col = con.left + con.x - 1;
     d.cursor_row = con.top + con.y - 1;
     ++d.serial;
 }
 
-void fill_row(int row, unsigned char attr) {
+void fill_row(int row, unsigned char attr)
+{
     for (int col = con.left; col <= con.right; ++col) cell_at(col, row) = Cell{' ', attr};
 }
 
-void scroll_up() {
+void scroll_up()
+{
     for (int row = con.top; row < con.bottom; ++row)
         for (int col = con.left; col <= con.right; ++col) cell_at(col, row) = cell_at(col, row + 1);
     fill_row(con.bottom, con.attr);
 }
 
 // Moves the cursor down one line; on the bottom line the window scrolls instead.
-void line_down() {
+void line_down()
+{
     if (con.y < win_height()) {
         ++con.y;
     } else {
@@ -59,7 +64,8 @@ void line_down() {
     }
 }
 
-void out(unsigned char c) {
+void out(unsigned char c)
+{
     switch (c) {
     case 7:
         backend().bell();
@@ -83,21 +89,24 @@ void out(unsigned char c) {
     }
 }
 
-void write_string(const char* s) {
+void write_string(const char* s)
+{
     for (; *s != '\0'; ++s) out(static_cast<unsigned char>(*s));
     sync_cursor();
 }
 
 }  // namespace
 
-void reset_console() {
+void reset_console()
+{
     textmode(C80);
     _wscroll = 1;
     display_mut().cursor_type = _NORMALCURSOR;
     touch();
 }
 
-void textmode(int mode) {
+void textmode(int mode)
+{
     (void)mode;  // only the 80x25 colour mode exists, and it is also the start-up mode
     con = Console{};
     Display& d = display_mut();
@@ -106,10 +115,9 @@ void textmode(int mode) {
     sync_cursor();
 }
 
-void window(int left, int top, int right, int bottom) {
-    if (left < 1 || top < 1 || right > TEXT_COLS || bottom > TEXT_ROWS || right < left ||
-        bottom < top)
-        return;
+void window(int left, int top, int right, int bottom)
+{
+    if (left < 1 || top < 1 || right > TEXT_COLS || bottom > TEXT_ROWS || right < left || bottom < top) return;
     con.left = left;
     con.top = top;
     con.right = right;
@@ -118,21 +126,19 @@ void window(int left, int top, int right, int bottom) {
     sync_cursor();
 }
 
-void clrscr() {
+void clrscr()
+{
     for (int row = con.top; row <= con.bottom; ++row) fill_row(row, con.attr);
     con.x = con.y = 1;
     sync_cursor();
 }
 
-void textcolor(int color) {
-    con.attr = static_cast<unsigned char>((con.attr & 0xF0) | (color & 0x0F));
-}
+void textcolor(int color) { con.attr = static_cast<unsigned char>((con.attr & 0xF0) | (color & 0x0F)); }
 
-void textbackground(int color) {
-    con.attr = static_cast<unsigned char>((con.attr & 0x0F) | ((color & 0x07) << 4));
-}
+void textbackground(int color) { con.attr = static_cast<unsigned char>((con.attr & 0x0F) | ((color & 0x07) << 4)); }
 
-void gotoxy(int x, int y) {
+void gotoxy(int x, int y)
+{
     if (x < 1 || y < 1 || x > win_width() || y > win_height()) return;
     con.x = x;
     con.y = y;
@@ -142,7 +148,8 @@ void gotoxy(int x, int y) {
 int wherex() { return con.x; }
 int wherey() { return con.y; }
 
-void gettextinfo(text_info* ti) {
+void gettextinfo(text_info* ti)
+{
     if (ti == nullptr) return;
     ti->winleft = static_cast<unsigned char>(con.left);
     ti->wintop = static_cast<unsigned char>(con.top);
@@ -157,25 +164,29 @@ void gettextinfo(text_info* ti) {
     ti->cury = static_cast<unsigned char>(con.y);
 }
 
-void _setcursortype(int type) {
+void _setcursortype(int type)
+{
     if (type < _NOCURSOR || type > _NORMALCURSOR) return;  // front ends draw only these three
     display_mut().cursor_type = type;
     touch();
 }
 
-int putch(int c) {
+int putch(int c)
+{
     out(static_cast<unsigned char>(c));
     sync_cursor();
     return static_cast<unsigned char>(c);
 }
 
-int cputs(const char* s) {
+int cputs(const char* s)
+{
     if (s == nullptr) return 0;
     write_string(s);
     return 0;
 }
 
-int cprintf(const char* format, ...) {
+int cprintf(const char* format, ...)
+{
     char buf[512];
     va_list args;
     va_start(args, format);

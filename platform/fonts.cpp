@@ -5,6 +5,7 @@
 
 namespace tp {
 
+// clang-format off
 const std::uint8_t font8x8[128][8] = {
     // 0-31: control codes draw nothing
     {}, {}, {}, {}, {}, {}, {}, {},
@@ -108,5 +109,6 @@ const std::uint8_t font8x8[128][8] = {
     {0x76, 0xDC, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // ~
     {},  // 127
 };
+// clang-format on
 
 }  // namespace tp

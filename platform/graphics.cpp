@@ -82,8 +82,7 @@ inline void plot(unsigned char* page, int x, int y, int c)
 }
 
 // Both end points inclusive. Works in 64 bits so that any int is safe.
-template <class Plot>
-void bresenham(long long x1, long long y1, long long x2, long long y2, Plot plot_at)
+template <class Plot> void bresenham(long long x1, long long y1, long long x2, long long y2, Plot plot_at)
 {
     const long long dx = std::llabs(x2 - x1), sx = x1 < x2 ? 1 : -1;
     const long long dy = -std::llabs(y2 - y1), sy = y1 < y2 ? 1 : -1;
@@ -110,8 +109,7 @@ void draw_line(int x1, int y1, int x2, int y2)
     const int spread = st.thickness == 3 ? 1 : 0;
     // A line wholly beyond one side of the page draws nothing; skip the walk.
     if ((x1 < -spread && x2 < -spread) || (y1 < -spread && y2 < -spread) ||
-        (x1 >= SCREEN_W + spread && x2 >= SCREEN_W + spread) ||
-        (y1 >= SCREEN_H + spread && y2 >= SCREEN_H + spread))
+        (x1 >= SCREEN_W + spread && x2 >= SCREEN_W + spread) || (y1 >= SCREEN_H + spread && y2 >= SCREEN_H + spread))
         return;
     unsigned char* page = active_page();
     const int c = st.color;
@@ -590,9 +588,9 @@ void floodfill(int x, int y, int border)
     std::size_t top = 0;
     auto push = [&](int sx, int sy, int from_left, int from_right, int dir) {
         if (top < sizeof seeds / sizeof seeds[0])
-            seeds[top++] = Seed{static_cast<std::int16_t>(sx), static_cast<std::int16_t>(sy),
-                                static_cast<std::int16_t>(from_left), static_cast<std::int16_t>(from_right),
-                                static_cast<std::int16_t>(dir)};
+            seeds[top++] =
+                Seed{static_cast<std::int16_t>(sx), static_cast<std::int16_t>(sy), static_cast<std::int16_t>(from_left),
+                     static_cast<std::int16_t>(from_right), static_cast<std::int16_t>(dir)};
     };
     // Pushes a seed for every open run of row `ny` within a..b.
     auto seed_runs = [&](int ny, int a, int b, int left, int right, int dir) {

@@ -21,9 +21,9 @@ struct Display {
     int visual_page = 0;
     unsigned char pages[2][SCREEN_W * SCREEN_H];
     Cell cells[TEXT_COLS * TEXT_ROWS];
-    int cursor_type = 2;     // 0 hidden, 1 solid, 2 underline
-    int cursor_col = 1;      // screen column of the text cursor, from 1
-    int cursor_row = 1;      // screen row of the text cursor, from 1
+    int cursor_type = 2;       // 0 hidden, 1 solid, 2 underline
+    int cursor_col = 1;        // screen column of the text cursor, from 1
+    int cursor_row = 1;        // screen row of the text cursor, from 1
     std::uint64_t serial = 0;  // changes whenever what is on view may have changed
 };
 

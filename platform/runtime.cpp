@@ -23,7 +23,8 @@ std::uint32_t rand_state = 1;
 
 void set_backend(Backend* b) { the_backend = b; }
 
-Backend& backend() {
+Backend& backend()
+{
     if (the_backend == nullptr) {
         std::fputs("tintpuzzler: no back end installed\n", stderr);
         std::abort();
@@ -37,7 +38,8 @@ int kbhit() { return backend().key_waiting() ? 1 : 0; }
 
 void delay(unsigned ms) { backend().sleep_ms(ms); }
 
-long time(long* t) {
+long time(long* t)
+{
     long now = backend().now_seconds();
     if (t != nullptr) *t = now;
     return now;
@@ -45,20 +47,23 @@ long time(long* t) {
 
 void srand(unsigned seed) { rand_state = seed & 0xFFFFu; }
 
-int rand() {
+int rand()
+{
     rand_state = rand_state * 1103515245u + 12345u;
     return static_cast<int>((rand_state >> 16) & 0x7FFFu);
 }
 
 int toupper(int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
 
-int atexit(void (*func)()) {
+int atexit(void (*func)())
+{
     if (func == nullptr || exit_handler_count >= MAX_EXIT_HANDLERS) return -1;
     exit_handlers[exit_handler_count++] = func;
     return 0;
 }
 
-void exit(int status) {
+void exit(int status)
+{
     // Each handler leaves the list before it runs, so a handler that calls
     // exit itself cannot run twice or loop.
     while (exit_handler_count > 0) {
@@ -70,7 +75,8 @@ void exit(int status) {
     throw ProgramEnd{code};
 }
 
-void reset_machine() {
+void reset_machine()
+{
     reset_console();
     reset_graphics();
     exit_handler_count = 0;
@@ -80,7 +86,8 @@ void reset_machine() {
     ++d.serial;
 }
 
-int run_program(void (*entry)()) {
+int run_program(void (*entry)())
+{
     reset_machine();
     try {
         entry();

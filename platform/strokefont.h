@@ -7,7 +7,7 @@
 namespace tp {
 
 constexpr int STROKE_CAP = 24;
-constexpr int STROKE_DEPTH = 32;   // cap top to descender bottom
+constexpr int STROKE_DEPTH = 32;  // cap top to descender bottom
 constexpr int STROKE_UNITS_PER_SIZE = 4;
 
 // Advance of a character in font units (a blank's for characters the font lacks).

@@ -53,10 +53,18 @@ int menu()
         for (n = 0; n <= 3; ++n) {
             gotoxy(static_cast<int>(hotx[n]), static_cast<int>(hoty[n]));
             switch (n) {
-            case 0: cputs("I"); break;
-            case 1: cputs("C"); break;
-            case 2: cputs("S"); break;
-            default: cputs("E"); break;
+            case 0:
+                cputs("I");
+                break;
+            case 1:
+                cputs("C");
+                break;
+            case 2:
+                cputs("S");
+                break;
+            default:
+                cputs("E");
+                break;
             }
         }
         window_border(15, " Main Menu ");
@@ -95,10 +103,17 @@ int menu()
         }
 
         switch (cmd) {
-        case 'I': instructions(); break;
-        case 'C': changesettings(); break;
-        case 'S': done = TRUE; break;
-        default: return -3;
+        case 'I':
+            instructions();
+            break;
+        case 'C':
+            changesettings();
+            break;
+        case 'S':
+            done = TRUE;
+            break;
+        default:
+            return -3;
         }
     }
     return 0;

@@ -215,8 +215,7 @@ void changesettings()
             combos = 0;
             refresh = TRUE;
             // The key that closes the box is left for the command loop.
-            while (!kbhit()) {
-            }
+            while (!kbhit()) {}
         } else {
             combo_allowed = TRUE;
             refresh = FALSE;

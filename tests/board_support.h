@@ -53,7 +53,8 @@ inline std::string settings_keys(Settings s)
 {
     if (s.npegs == 4 && s.ncolors == 6 && s.dup) return "";
     char buf[96];
-    std::snprintf(buf, sizeof buf, " C P %d <ENTER> C %d <ENTER> D %s <ENTER> M", s.npegs, s.ncolors, s.dup ? "Y" : "N");
+    std::snprintf(buf, sizeof buf, " C P %d <ENTER> C %d <ENTER> D %s <ENTER> M", s.npegs, s.ncolors,
+                  s.dup ? "Y" : "N");
     return buf;
 }
 
@@ -186,8 +187,7 @@ inline std::string centred_text_problem(const Page& p, int colour, int len, Rect
     Rect e{};
     if (!p.extent(colour, region, e)) return "no text";
     const int start = 319 - 4 * len, end = start + 8 * len - 1;
-    if (e.x0 < start - 2 || e.x0 > start + 7 || e.x1 < end - 7 || e.x1 > end + 2 || e.y0 < top - 1 ||
-        e.y1 > top + 8) {
+    if (e.x0 < start - 2 || e.x0 > start + 7 || e.x1 < end - 7 || e.x1 > end + 2 || e.y0 < top - 1 || e.y1 > top + 8) {
         char buf[160];
         std::snprintf(buf, sizeof buf, "text spans x %d..%d y %d..%d, expected x %d..%d y %d..%d", e.x0, e.x1, e.y0,
                       e.y1, start, end, top, top + 7);

@@ -128,8 +128,8 @@ Problems board_problems(const Page& p, const Geom& g, int ncolors)
         const int dx = 532 + 48 + 3, dy = top + 3;
         probs.expect(dx, dy, p.at(dx, dy), SLOT_COLOUR[i], "legend disc");
         Rect e{};
-        if (!p.extent(SLOT_COLOUR[i], {dx - 10, dy - 8, dx + 10, dy + 8}, e) ||
-            std::abs(e.x0 + e.x1 - 2 * dx) > 1 || std::abs(e.y0 + e.y1 - 2 * dy) > 1 || e.x1 - e.x0 < 12)
+        if (!p.extent(SLOT_COLOUR[i], {dx - 10, dy - 8, dx + 10, dy + 8}, e) || std::abs(e.x0 + e.x1 - 2 * dx) > 1 ||
+            std::abs(e.y0 + e.y1 - 2 * dy) > 1 || e.x1 - e.x0 < 12)
             probs.add("legend disc", line + ": not a disc of radius 7 centred on its point");
     }
 
@@ -202,8 +202,8 @@ TEST(Board, NextGameStartsFromABlankPage)
 {
     // A wide board with a scored row, abandoned; then a narrow one.
     const Settings wide{6, 8, true}, narrow{3, 5, true};
-    const auto again = play(game_start(wide) + row_keys("KBGYRC") + "<ESC> Y" + settings_keys(narrow) +
-                            " S @shot board");
+    const auto again =
+        play(game_start(wide) + row_keys("KBGYRC") + "<ESC> Y" + settings_keys(narrow) + " S @shot board");
     const auto fresh = play(game_start(narrow) + " @shot board");
     ASSERT_EQ(again.status, 3) << again.error;
     EXPECT_TRUE(page_of(again.shot("board"), 1).same(page_of(fresh.shot("board"), 1)));

@@ -16,6 +16,7 @@ struct SettingCase {
 };
 
 // All 40 settings, worked out by hand: c^p with repeats, c!/(c-p)! without.
+// clang-format off
 const SettingCase all_settings[] = {
     {3, 4, true, 64, 3},       {3, 5, true, 125, 5},      {3, 6, true, 216, 7},
     {3, 7, true, 343, 10},     {3, 8, true, 512, 12},     {4, 4, true, 256, 8},
@@ -32,6 +33,7 @@ const SettingCase all_settings[] = {
     {6, 4, false, 0, 0},       {6, 5, false, 0, 0},       {6, 6, false, 720, 14},
     {6, 7, false, 5040, 23},   {6, 8, false, 20160, 28},
 };
+// clang-format on
 
 TEST(Combinations, EverySettingHasItsCountAndLevel)
 {
@@ -42,7 +44,8 @@ TEST(Combinations, EverySettingHasItsCountAndLevel)
         tp::duplicate_colors = c.dup ? tp::TRUE : tp::FALSE;
         const std::uint32_t count = tp::getcombinations();
         EXPECT_EQ(count, c.count) << c.npegs << " positions, " << c.ncolors << " colours, repeats " << c.dup;
-        EXPECT_EQ(tp::getlevel(count), c.level) << c.npegs << " positions, " << c.ncolors << " colours, repeats " << c.dup;
+        EXPECT_EQ(tp::getlevel(count), c.level)
+            << c.npegs << " positions, " << c.ncolors << " colours, repeats " << c.dup;
     }
     tp::reset_state();
 }

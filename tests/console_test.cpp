@@ -22,21 +22,21 @@ struct QuietBackend : tp::Backend {
 };
 
 // Screen row (from 1) as text, columns left..right inclusive.
-std::string row_text(int row, int left = 1, int right = tp::TEXT_COLS) {
+std::string row_text(int row, int left = 1, int right = tp::TEXT_COLS)
+{
     std::string s;
     for (int col = left; col <= right; ++col)
         s += static_cast<char>(tp::display().cells[(row - 1) * tp::TEXT_COLS + col - 1].ch);
     return s;
 }
 
-unsigned attr_at(int col, int row) {
-    return tp::display().cells[(row - 1) * tp::TEXT_COLS + col - 1].attr;
-}
+unsigned attr_at(int col, int row) { return tp::display().cells[(row - 1) * tp::TEXT_COLS + col - 1].attr; }
 
 class Console : public ::testing::Test {
 protected:
     QuietBackend fake;
-    void SetUp() override {
+    void SetUp() override
+    {
         tp::set_backend(&fake);
         tp::reset_console();
         // A screen full of dots shows any write or scroll outside the window.
@@ -45,7 +45,8 @@ protected:
     void TearDown() override { tp::set_backend(nullptr); }
 
     // Window rows filled with "AAA..", "BBB..", ... through the console itself.
-    static void fill_window_rows(int width, int height) {
+    static void fill_window_rows(int width, int height)
+    {
         for (int r = 1; r <= height; ++r) {
             tp::gotoxy(1, r);
             for (int c = 1; c < width; ++c) tp::putch('A' + r - 1);
@@ -53,7 +54,8 @@ protected:
     }
 };
 
-TEST_F(Console, BottomRightCellScrollsOnlyWithWscroll) {
+TEST_F(Console, BottomRightCellScrollsOnlyWithWscroll)
+{
     struct Case {
         int l, t, r, b, wscroll;
         bool scrolls;
@@ -65,8 +67,8 @@ TEST_F(Console, BottomRightCellScrollsOnlyWithWscroll) {
         {1, 1, 80, 25, 1, true},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(testing::Message() << "window " << k.l << "," << k.t << "," << k.r << ","
-                                        << k.b << " _wscroll " << k.wscroll);
+        SCOPED_TRACE(testing::Message() << "window " << k.l << "," << k.t << "," << k.r << "," << k.b << " _wscroll "
+                                        << k.wscroll);
         SetUp();
         const int w = k.r - k.l + 1, h = k.b - k.t + 1;
         tp::window(k.l, k.t, k.r, k.b);
@@ -99,7 +101,8 @@ TEST_F(Console, BottomRightCellScrollsOnlyWithWscroll) {
     }
 }
 
-TEST_F(Console, LineFeedOnBottomLineScrollsWhateverWscroll) {
+TEST_F(Console, LineFeedOnBottomLineScrollsWhateverWscroll)
+{
     for (int wscroll : {0, 1}) {
         SCOPED_TRACE(wscroll);
         SetUp();
@@ -120,7 +123,8 @@ TEST_F(Console, LineFeedOnBottomLineScrollsWhateverWscroll) {
     }
 }
 
-TEST_F(Console, ControlCharactersMoveWithoutWriting) {
+TEST_F(Console, ControlCharactersMoveWithoutWriting)
+{
     tp::window(5, 5, 20, 10);
     tp::gotoxy(1, 2);
     tp::cputs("\b\bx");  // backspace in column 1 never goes to the line above
@@ -141,7 +145,8 @@ TEST_F(Console, ControlCharactersMoveWithoutWriting) {
     EXPECT_EQ(tp::display().cursor_row, 7);
 }
 
-TEST_F(Console, GotoxyOutsideWindowIsIgnored) {
+TEST_F(Console, GotoxyOutsideWindowIsIgnored)
+{
     tp::window(10, 5, 19, 8);  // 10 columns, 4 lines
     tp::gotoxy(4, 3);
     const int outside[][2] = {{0, 1}, {1, 0}, {11, 1}, {1, 5}, {-1, -1}, {80, 25}};
@@ -156,11 +161,12 @@ TEST_F(Console, GotoxyOutsideWindowIsIgnored) {
     EXPECT_EQ(tp::display().cursor_row, 8);
 }
 
-TEST_F(Console, InvalidWindowIsIgnored) {
+TEST_F(Console, InvalidWindowIsIgnored)
+{
     tp::window(3, 4, 30, 20);
     tp::gotoxy(5, 6);
-    const int bad[][4] = {{0, 1, 10, 10}, {1, 0, 10, 10}, {1, 1, 81, 10}, {1, 1, 10, 26},
-                          {10, 1, 9, 10}, {1, 10, 10, 9}};
+    const int bad[][4] = {{0, 1, 10, 10}, {1, 0, 10, 10}, {1, 1, 81, 10},
+                          {1, 1, 10, 26}, {10, 1, 9, 10}, {1, 10, 10, 9}};
     for (const auto& r : bad) {
         tp::window(r[0], r[1], r[2], r[3]);
         tp::text_info ti;
@@ -177,7 +183,8 @@ TEST_F(Console, InvalidWindowIsIgnored) {
     EXPECT_EQ(tp::display().cursor_row, 25);
 }
 
-TEST_F(Console, BackgroundTakesLowThreeBitsAndClrscrFillsOnlyTheWindow) {
+TEST_F(Console, BackgroundTakesLowThreeBitsAndClrscrFillsOnlyTheWindow)
+{
     tp::window(2, 2, 4, 3);
     tp::textcolor(14);
     tp::textbackground(10);
@@ -192,7 +199,8 @@ TEST_F(Console, BackgroundTakesLowThreeBitsAndClrscrFillsOnlyTheWindow) {
     EXPECT_EQ(attr_at(2, 2), 0x2Fu);
 }
 
-TEST_F(Console, OutputWrapsAtRightEdge) {
+TEST_F(Console, OutputWrapsAtRightEdge)
+{
     tp::window(1, 1, 5, 3);
     tp::cputs("abcdefgh");
     EXPECT_EQ(row_text(1, 1, 6), "abcde.");
@@ -211,7 +219,8 @@ TEST_F(Console, OutputWrapsAtRightEdge) {
     EXPECT_EQ(row_text(2, 1, 6), "fgh...");
 }
 
-TEST_F(Console, CprintfFormats) {
+TEST_F(Console, CprintfFormats)
+{
     const long big = 262144L;
     tp::cprintf("%d|%ld|%c|%s|%5d|%-3s|", -1296, big, 'K', "Main", 17, "Y");
     EXPECT_EQ(row_text(1, 1, 35), "-1296|262144|K|Main|   17|Y  |.....");
@@ -226,7 +235,8 @@ TEST_F(Console, CprintfFormats) {
     EXPECT_EQ(tp::wherey(), 19);
 }
 
-TEST_F(Console, TextmodeRestoresWholeScreenAndNormalAttribute) {
+TEST_F(Console, TextmodeRestoresWholeScreenAndNormalAttribute)
+{
     tp::window(10, 10, 20, 20);
     tp::textcolor(15);
     tp::textbackground(3);
@@ -235,16 +245,17 @@ TEST_F(Console, TextmodeRestoresWholeScreenAndNormalAttribute) {
     tp::text_info ti;
     tp::gettextinfo(&ti);
     const unsigned char expected[11] = {1, 1, 80, 25, 0x07, 0x07, 3, 25, 80, 1, 1};
-    const unsigned char got[11] = {ti.winleft,   ti.wintop,    ti.winright, ti.winbottom,
-                                   ti.attribute, ti.normattr,  ti.currmode, ti.screenheight,
-                                   ti.screenwidth, ti.curx,    ti.cury};
+    const unsigned char got[11] = {ti.winleft,     ti.wintop,   ti.winright, ti.winbottom,
+                                   ti.attribute,   ti.normattr, ti.currmode, ti.screenheight,
+                                   ti.screenwidth, ti.curx,     ti.cury};
     for (int i = 0; i < 11; ++i) EXPECT_EQ(got[i], expected[i]) << "field " << i;
     EXPECT_FALSE(tp::display().graphics);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(row_text(row), std::string(80, ' '));
     EXPECT_EQ(attr_at(80, 25), 0x07u);
 }
 
-TEST_F(Console, EveryVisibleChangeBumpsSerial) {
+TEST_F(Console, EveryVisibleChangeBumpsSerial)
+{
     auto bumps = [](auto&& op) {
         const auto before = tp::display().serial;
         op();

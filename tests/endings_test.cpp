@@ -79,8 +79,12 @@ TEST(Endings, TheRowBlinksUntilAKeyLands)
     };
     // A phase is drawn every 500 ms from the Enter on; the key is noticed
     // only before a phase, never during one.
-    const Case cases[] = {{"", true, 0},           {"@wait 300", true, 500},   {"@wait 500", true, 500},
-                          {"@wait 700", false, 1000}, {"@wait 1200", true, 1500}, {"@wait 1700", false, 2000}};
+    const Case cases[] = {{"", true, 0},
+                          {"@wait 300", true, 500},
+                          {"@wait 500", true, 500},
+                          {"@wait 700", false, 1000},
+                          {"@wait 1200", true, 1500},
+                          {"@wait 1700", false, 2000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wait);
         const auto r = play(game_start() + row_keys(code) + " " + c.wait + " @shot flash x E", CLOCK);

@@ -57,7 +57,8 @@ TEST(Entry, ColourKeysFollowTheColoursInPlay)
     for (int ncolors : {4, 6, 8}) {
         SCOPED_TRACE(std::to_string(ncolors) + " colours");
         std::string script = game_start({4, ncolors, true});
-        for (std::size_t i = 0; i < keys.size(); ++i) script += std::string(" ") + keys[i] + " @shot k" + std::to_string(i);
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            script += std::string(" ") + keys[i] + " @shot k" + std::to_string(i);
         const auto r = play(script);
         ASSERT_EQ(r.status, 3) << r.error;
         const Geom g(4);
@@ -133,8 +134,8 @@ TEST(Entry, EscapePromptAndItsAnswers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        const auto r = play(game_start() + " " + c.before + " @shot before <ESC> @shot prompt " + c.answer +
-                            " @shot after");
+        const auto r =
+            play(game_start() + " " + c.before + " @shot before <ESC> @shot prompt " + c.answer + " @shot after");
         ASSERT_EQ(r.status, 3) << r.error;
         const Page before = visible(r.shot("before")), prompt = visible(r.shot("prompt")),
                    after = visible(r.shot("after"));

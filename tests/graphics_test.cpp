@@ -437,8 +437,8 @@ TEST_F(Graphics, BitmapTextJustificationAndAdvance)
         int x0, y0;  // expected top-left of the 40x8 cell box at (300, 100)
         bool advances;
     } cases[] = {
-        {0, 2, 300, 100, true},  {1, 2, 280, 100, false}, {2, 2, 261, 100, false},
-        {0, 1, 300, 96, true},   {1, 1, 280, 96, false},  {0, 0, 300, 93, true},
+        {0, 2, 300, 100, true}, {1, 2, 280, 100, false}, {2, 2, 261, 100, false},
+        {0, 1, 300, 96, true},  {1, 1, 280, 96, false},  {0, 0, 300, 93, true},
     };
     for (const Case& c : cases) {
         tp::cleardevice();
@@ -492,7 +492,8 @@ TEST_F(Graphics, BitmapSizesScaleAndSizeZeroIsSizeOne)
     tp::outtext("Ag");
     // Every pixel at size 3 is the size-1 pixel at (x/3, y/3).
     for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 48; ++x) ASSERT_EQ(tp::getpixel(x, y), one[(y / 3) * tp::SCREEN_W + x / 3]) << x << "," << y;
+        for (int x = 0; x < 48; ++x)
+            ASSERT_EQ(tp::getpixel(x, y), one[(y / 3) * tp::SCREEN_W + x / 3]) << x << "," << y;
 }
 
 TEST_F(Graphics, RedrawingTextInTheBackgroundColourErasesIt)

@@ -127,8 +127,8 @@ TEST(ScriptParser, RejectsMalformedScriptsNamingLineAndToken)
 TEST(ScriptParser, SurvivesArbitraryBytes)
 {
     // Pieces of real scripts mixed with any byte, so that most inputs get deep into the parser.
-    const std::vector<std::string> pieces = {"<", ">", "#", "@wait", "@shot", " ", "\n", "\r", "<#", "25",
-                                             "<LEFT>", "a", "..", "9999999999", "@", "\t"};
+    const std::vector<std::string> pieces = {"<",  ">",  "#",      "@wait", "@shot", " ",          "\n", "\r",
+                                             "<#", "25", "<LEFT>", "a",     "..",    "9999999999", "@",  "\t"};
     std::mt19937 gen(12345);
     for (int n = 0; n < 3000; ++n) {
         std::string text;
@@ -236,13 +236,13 @@ struct ShotTiming {
 TEST(ReplayShots, TakenWhenTheProgramFirstLooksForTheArrivedKey)
 {
     const ShotTiming cases[] = {
-        {"@shot s x y z", "A", 0},                  // the first request
-        {"x @shot s y z", "AB", 0},                 // typed ahead: the first kbhit sees it
-        {"x @shot s @wait 1000 y z", "ABCD", 0},    // arrived during the delay
-        {"x @shot s @wait 5000 y z", "ABCDE", 0},   // a getch waits for it, then the shot
-        {"x y @shot s z", "ABCDEF", 0},             // typed ahead of the last getch
-        {"x y z @shot s", "ABCDEFG", 0},            // no request after it: taken at the end
-        {"x y @shot s", "ABCDEF", 3},               // no key after it: the next request, then status 3
+        {"@shot s x y z", "A", 0},                 // the first request
+        {"x @shot s y z", "AB", 0},                // typed ahead: the first kbhit sees it
+        {"x @shot s @wait 1000 y z", "ABCD", 0},   // arrived during the delay
+        {"x @shot s @wait 5000 y z", "ABCDE", 0},  // a getch waits for it, then the shot
+        {"x y @shot s z", "ABCDEF", 0},            // typed ahead of the last getch
+        {"x y z @shot s", "ABCDEFG", 0},           // no request after it: taken at the end
+        {"x y @shot s", "ABCDEF", 3},              // no key after it: the next request, then status 3
         {"@shot s", "A", 3},
     };
     for (const auto& c : cases) {
@@ -451,8 +451,8 @@ Cli run_cli(const std::string& args, const std::string& input = "")
     TempDir tmp;
     std::filesystem::create_directories(tmp.path);
     std::ofstream(tmp.path / "in") << input;
-    const std::string cmd = std::string("cd '") + tmp.path.string() + "' && '" + TINT_REPLAY_BIN + "' " + args +
-                            " <in >out 2>err";
+    const std::string cmd =
+        std::string("cd '") + tmp.path.string() + "' && '" + TINT_REPLAY_BIN + "' " + args + " <in >out 2>err";
     const int rc = std::system(cmd.c_str());
     Cli c{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(tmp.path / "out"), slurp(tmp.path / "err")};
     return c;

@@ -18,7 +18,8 @@ struct FakeBackend : tp::Backend {
     long clock = 1000000000;
     std::vector<int> exits;
     int detect_adapter() override { return 9; }
-    int read_key() override {
+    int read_key() override
+    {
         if (keys.empty()) throw tp::ProgramEnd{3};
         int k = keys.front();
         keys.pop_front();
@@ -35,14 +36,16 @@ std::string calls;  // what the exit handlers and programs below did, in order
 class Runtime : public ::testing::Test {
 protected:
     FakeBackend fake;
-    void SetUp() override {
+    void SetUp() override
+    {
         tp::set_backend(&fake);
         calls.clear();
     }
     void TearDown() override { tp::set_backend(nullptr); }
 };
 
-TEST_F(Runtime, KbhitLeavesTheKeyForGetch) {
+TEST_F(Runtime, KbhitLeavesTheKeyForGetch)
+{
     fake.keys = {0, 75, 'y'};
     EXPECT_EQ(tp::kbhit(), 1);
     EXPECT_EQ(tp::kbhit(), 1);
@@ -52,7 +55,8 @@ TEST_F(Runtime, KbhitLeavesTheKeyForGetch) {
     EXPECT_EQ(tp::kbhit(), 0);
 }
 
-TEST_F(Runtime, DelayAndTimeGoToTheBackend) {
+TEST_F(Runtime, DelayAndTimeGoToTheBackend)
+{
     tp::delay(500);
     tp::delay(250);
     EXPECT_EQ(fake.slept, 750u);
@@ -63,15 +67,16 @@ TEST_F(Runtime, DelayAndTimeGoToTheBackend) {
     EXPECT_EQ(tp::time(nullptr), 1000000007L);
 }
 
-TEST(RuntimeStandard, ToupperChangesOnlyLowerCaseLetters) {
-    const int cases[][2] = {{'a', 'A'}, {'m', 'M'}, {'z', 'Z'}, {'A', 'A'}, {'Z', 'Z'},
-                            {'`', '`'}, {'{', '{'}, {'0', '0'}, {0, 0},     {13, 13},
-                            {27, 27},   {-1, -1},   {128, 128}, {225, 225}, {255, 255},
-                            {256 + 'a', 256 + 'a'}};
+TEST(RuntimeStandard, ToupperChangesOnlyLowerCaseLetters)
+{
+    const int cases[][2] = {
+        {'a', 'A'}, {'m', 'M'}, {'z', 'Z'}, {'A', 'A'}, {'Z', 'Z'}, {'`', '`'}, {'{', '{'}, {'0', '0'},
+        {0, 0},     {13, 13},   {27, 27},   {-1, -1},   {128, 128}, {225, 225}, {255, 255}, {256 + 'a', 256 + 'a'}};
     for (const auto& c : cases) EXPECT_EQ(tp::toupper(c[0]), c[1]) << c[0];
 }
 
-TEST(RuntimeStandard, RandRestartsFromTheSeedAndStaysInRange) {
+TEST(RuntimeStandard, RandRestartsFromTheSeedAndStaysInRange)
+{
     auto draw = [](unsigned seed) {
         tp::srand(seed);
         std::vector<int> v;
@@ -100,7 +105,8 @@ void first() { calls += "1"; }
 void second() { calls += "2"; }
 void third() { calls += "3"; }
 
-TEST_F(Runtime, ExitRunsHandlersInReverseAndReportsTheLowByte) {
+TEST_F(Runtime, ExitRunsHandlersInReverseAndReportsTheLowByte)
+{
     struct Case {
         void (*program)();
         int status;
@@ -108,12 +114,32 @@ TEST_F(Runtime, ExitRunsHandlersInReverseAndReportsTheLowByte) {
         std::vector<int> exits;
     };
     const Case cases[] = {
-        {[] { tp::atexit(first); tp::atexit(second); tp::atexit(third); tp::exit(-1); calls += "x"; },
-         255, "321", {255}},
-        {[] { tp::atexit(first); tp::exit(0); }, 0, "1", {0}},
+        {[] {
+             tp::atexit(first);
+             tp::atexit(second);
+             tp::atexit(third);
+             tp::exit(-1);
+             calls += "x";
+         },
+         255,
+         "321",
+         {255}},
+        {[] {
+             tp::atexit(first);
+             tp::exit(0);
+         },
+         0,
+         "1",
+         {0}},
         {[] { tp::exit(256 + 7); }, 7, "", {7}},
-        {[] { tp::atexit(first); calls += "r"; }, 0, "r", {}},  // returning runs no handlers
-        {[] { tp::getch(); }, 3, "", {}},                     // a back end ends the program
+        {[] {
+             tp::atexit(first);
+             calls += "r";
+         },
+         0,
+         "r",
+         {}},                              // returning runs no handlers
+        {[] { tp::getch(); }, 3, "", {}},  // a back end ends the program
     };
     for (const Case& k : cases) {
         calls.clear();
@@ -124,17 +150,22 @@ TEST_F(Runtime, ExitRunsHandlersInReverseAndReportsTheLowByte) {
     }
 }
 
-TEST_F(Runtime, HandlerThatCallsExitDoesNotLoop) {
+TEST_F(Runtime, HandlerThatCallsExitDoesNotLoop)
+{
     const int status = tp::run_program([] {
         tp::atexit([] { calls += "a"; });
-        tp::atexit([] { calls += "b"; tp::exit(4); });
+        tp::atexit([] {
+            calls += "b";
+            tp::exit(4);
+        });
         tp::exit(9);
     });
     EXPECT_EQ(status, 4);
     EXPECT_EQ(calls, "ba");
 }
 
-TEST_F(Runtime, AtexitHoldsThirtyTwoHandlers) {
+TEST_F(Runtime, AtexitHoldsThirtyTwoHandlers)
+{
     tp::run_program([] {
         for (int i = 0; i < 32; ++i) EXPECT_EQ(tp::atexit(first), 0);
         EXPECT_NE(tp::atexit(second), 0);
@@ -146,7 +177,8 @@ TEST_F(Runtime, AtexitHoldsThirtyTwoHandlers) {
 int seen_rand, seen_wscroll;
 tp::text_info seen_ti;
 
-TEST_F(Runtime, RunProgramStartsFromPowerOn) {
+TEST_F(Runtime, RunProgramStartsFromPowerOn)
+{
     tp::run_program([] {
         tp::atexit(first);
         tp::window(10, 10, 20, 20);
@@ -188,7 +220,8 @@ TEST_F(Runtime, RunProgramStartsFromPowerOn) {
     }
 }
 
-TEST(RuntimeDeathTest, NoBackendFailsLoudly) {
+TEST(RuntimeDeathTest, NoBackendFailsLoudly)
+{
     tp::set_backend(nullptr);
     EXPECT_DEATH(tp::getch(), "no back end");
 }

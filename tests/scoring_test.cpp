@@ -33,18 +33,11 @@ std::string diamond_problem(const Page& p, const Geom& g, int k, int want)
 TEST(Scoring, DiamondsForEachScore)
 {
     const Case cases[] = {
-        {4, "YYBB", "BYYB", 2, 2},
-        {4, "RGBY", "RRRR", 1, 0},
-        {4, "RRGB", "GRRR", 1, 2},
+        {4, "YYBB", "BYYB", 2, 2},     {4, "RGBY", "RRRR", 1, 0},     {4, "RRGB", "GRRR", 1, 2},
         {4, "RRKK", "KBRR", 0, 3},  // one K in the guess earns one white, not two
-        {4, "RGBY", "WWKK", 0, 0},
-        {4, "KBGY", "KBGY", 4, 0},
-        {3, "RGB", "RBG", 1, 2},
-        {3, "RGB", "RGW", 2, 0},
-        {5, "RGBYW", "RGBYW", 5, 0},
-        {5, "RGBYW", "RBGKK", 1, 2},
-        {6, "RGBYWK", "GBYWKR", 0, 6},
-        {6, "KKBBGG", "BBGGKK", 0, 6},
+        {4, "RGBY", "WWKK", 0, 0},     {4, "KBGY", "KBGY", 4, 0},     {3, "RGB", "RBG", 1, 2},
+        {3, "RGB", "RGW", 2, 0},       {5, "RGBYW", "RGBYW", 5, 0},   {5, "RGBYW", "RBGKK", 1, 2},
+        {6, "RGBYWK", "GBYWKR", 0, 6}, {6, "KKBBGG", "BBGGKK", 0, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code + " against " + c.guess);

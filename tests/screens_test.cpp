@@ -58,7 +58,10 @@ struct Expected {
         }
     }
 
-    void put(int row, int col, unsigned char c, int fore) { text(row, col, std::string(1, static_cast<char>(c)), fore); }
+    void put(int row, int col, unsigned char c, int fore)
+    {
+        text(row, col, std::string(1, static_cast<char>(c)), fore);
+    }
 
     void frame(int left, int top, int right, int bottom, const std::string& title = "")
     {

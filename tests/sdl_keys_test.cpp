@@ -90,7 +90,13 @@ TEST(SdlKeys, EventsGiveThePcCodes)
         {"Ctrl+Alt is AltGr: its character comes as text", key(SDL_SCANCODE_Q, SDLK_q, KMOD_LCTRL | KMOD_LALT), {}},
         {"Ctrl+digit", key(SDL_SCANCODE_1, SDLK_1, KMOD_LCTRL), {}},
 
-        {"key release", [] { SDL_Event e = key(SDL_SCANCODE_RETURN, SDLK_RETURN); e.type = SDL_KEYUP; return e; }(), {}},
+        {"key release",
+         [] {
+             SDL_Event e = key(SDL_SCANCODE_RETURN, SDLK_RETURN);
+             e.type = SDL_KEYUP;
+             return e;
+         }(),
+         {}},
     };
     for (const Case& c : cases) {
         const KeyAction a = key_action(c.event);

@@ -73,7 +73,8 @@ TEST(Scaler, WholeMultipleWidthCopiesPixelsExactly)
     // Every column its own colour, every row alike.
     std::vector<std::uint32_t> src(SharpScaler::SRC_W * SharpScaler::SRC_H);
     for (int y = 0; y < SharpScaler::SRC_H; ++y)
-        for (int x = 0; x < SharpScaler::SRC_W; ++x) src[y * SharpScaler::SRC_W + x] = static_cast<std::uint32_t>(x * 26183);
+        for (int x = 0; x < SharpScaler::SRC_W; ++x)
+            src[y * SharpScaler::SRC_W + x] = static_cast<std::uint32_t>(x * 26183);
     for (int k : {1, 2, 3}) {
         const Image out = scaled(src, 640 * k, 480 * k);
         for (int y : {0, 1, 480 * k / 2, 480 * k - 1})

@@ -21,10 +21,10 @@ struct StartCase {
 TEST(Setgraph, AcceptsOnlyEgaAndVga)
 {
     const StartCase cases[] = {
-        {9, 1, true},    // VGA
-        {3, 1, true},    // EGA
-        {1, -1, false},  // an adapter the game refuses: back in text mode
-        {-1, -1, false}, // detection failed: the display was never touched
+        {9, 1, true},     // VGA
+        {3, 1, true},     // EGA
+        {1, -1, false},   // an adapter the game refuses: back in text mode
+        {-1, -1, false},  // detection failed: the display was never touched
     };
     for (const auto& c : cases) {
         tp::testing::StillBackend adapter(c.adapter);

@@ -128,7 +128,8 @@ Captured capture(const std::string& script, const std::string& name)
 void set_text(tp::replay::Shot& s, int col, int row, const std::string& text)
 {
     for (std::size_t i = 0; i < text.size(); ++i)
-        s.screen.cells[(row - 1) * tp::TEXT_COLS + col - 1 + static_cast<int>(i)].ch = static_cast<unsigned char>(text[i]);
+        s.screen.cells[(row - 1) * tp::TEXT_COLS + col - 1 + static_cast<int>(i)].ch =
+            static_cast<unsigned char>(text[i]);
 }
 
 void set_pixel(tp::replay::Shot& s, int x, int y, int colour)
@@ -189,13 +190,13 @@ TEST(Soak, RandomKeyStreamsKeepEveryInvariant)
             ++failed_runs;
             std::string list;
             for (std::size_t i = 0; i < r.violations.size() && i < 5; ++i) list += "\n  " + r.violations[i];
-            ADD_FAILURE() << "seed " << r.seed << " (script kept in " << keep_failing_script(r) << "): "
-                          << r.violations.size() << " violations" << list;
+            ADD_FAILURE() << "seed " << r.seed << " (script kept in " << keep_failing_script(r)
+                          << "): " << r.violations.size() << " violations" << list;
             if (failed_runs >= 5) break;
         }
     }
-    std::printf("soak: %zu runs, %zu key codes, %zu ended by Exit, %.0f ms (slowest run %.0f ms)\n  %s\n", runs,
-                typed, exits, real_ms, slowest_ms, coverage.summary().c_str());
+    std::printf("soak: %zu runs, %zu key codes, %zu ended by Exit, %.0f ms (slowest run %.0f ms)\n  %s\n", runs, typed,
+                exits, real_ms, slowest_ms, coverage.summary().c_str());
 }
 
 #ifdef SOAK_LEAK_CHECK
@@ -261,45 +262,57 @@ TEST(Soak, CheckerCatchesWrongScreens)
     auto diamond = [](tp::replay::Shot& s, int k, int colour) {
         set_pixel(s, soak::diamond_x(4, k), soak::diamond_y(1, k), colour);
     };
-    expect_caught(board, {
-        {"black and white the wrong way round", [&](auto& s, auto&) { diamond(s, 0, 15), diamond(s, 1, 0); }},
-        {"the white in the next column, not above the black", [&](auto& s, auto&) { diamond(s, 1, 7), diamond(s, 2, 15); }},
-        {"a white missing", [&](auto& s, auto&) { diamond(s, 1, 7); }},
-        {"an extra black", [&](auto& s, auto&) { diamond(s, 2, 0); }},
-        {"a diamond in a colour no score has", [&](auto& s, auto&) { diamond(s, 0, 4); }},
-        {"a hole in a colour not in play", [&](auto& s, auto&) { set_pixel(s, soak::hole_x(4, 2) + 3, y1 + 3, 3); }},
-        {"a guess in the row above", [&](auto& s, auto&) { set_pixel(s, soak::hole_x(4, 1) + 3, soak::row_y(3) + 3, 1); }},
-        {"an entry cursor left in a scored row", [&](auto& s, auto&) {
-             for (int d = -3; d <= 3; ++d)
-                 set_pixel(s, soak::hole_x(4, 1) + d, y1, 12), set_pixel(s, soak::hole_x(4, 1), y1 + d, 12);
-         }},
-        {"a hole not painted to its edge", [&](auto& s, auto&) { set_pixel(s, soak::hole_x(4, 3) + 4, y1 - 3, 7); }},
-        {"a code that repeats a colour without repeats", [&](auto&, auto& gs) { gs.code[2] = gs.code[1]; }},
-        {"a solved row that did not end the game", [&](auto& s, auto& gs) {
-             for (int n = 1; n <= 4; ++n) gs.code[n] = s.pixel(soak::hole_x(4, n) + 3, y1 + 3);
-         }},
-    });
+    expect_caught(
+        board,
+        {
+            {"black and white the wrong way round", [&](auto& s, auto&) { diamond(s, 0, 15), diamond(s, 1, 0); }},
+            {"the white in the next column, not above the black",
+             [&](auto& s, auto&) { diamond(s, 1, 7), diamond(s, 2, 15); }},
+            {"a white missing", [&](auto& s, auto&) { diamond(s, 1, 7); }},
+            {"an extra black", [&](auto& s, auto&) { diamond(s, 2, 0); }},
+            {"a diamond in a colour no score has", [&](auto& s, auto&) { diamond(s, 0, 4); }},
+            {"a hole in a colour not in play",
+             [&](auto& s, auto&) { set_pixel(s, soak::hole_x(4, 2) + 3, y1 + 3, 3); }},
+            {"a guess in the row above",
+             [&](auto& s, auto&) { set_pixel(s, soak::hole_x(4, 1) + 3, soak::row_y(3) + 3, 1); }},
+            {"an entry cursor left in a scored row",
+             [&](auto& s, auto&) {
+                 for (int d = -3; d <= 3; ++d)
+                     set_pixel(s, soak::hole_x(4, 1) + d, y1, 12), set_pixel(s, soak::hole_x(4, 1), y1 + d, 12);
+             }},
+            {"a hole not painted to its edge",
+             [&](auto& s, auto&) { set_pixel(s, soak::hole_x(4, 3) + 4, y1 - 3, 7); }},
+            {"a code that repeats a colour without repeats", [&](auto&, auto& gs) { gs.code[2] = gs.code[1]; }},
+            {"a solved row that did not end the game",
+             [&](auto& s, auto& gs) {
+                 for (int n = 1; n <= 4; ++n) gs.code[n] = s.pixel(soak::hole_x(4, n) + 3, y1 + 3);
+             }},
+        });
 
     const Captured menu = capture("<ENTER> @shot m x", "m");
-    expect_caught(menu, {
-        {"a count that is not the settings' count", [](auto& s, auto&) { set_text(s, 49, 20, "1295"); }},
-        {"a level that is not the count's level", [](auto& s, auto&) { set_text(s, 48, 21, "16"); }},
-        {"positions out of range", [](auto& s, auto&) { set_text(s, 47, 16, "7"); }},
-        {"impossible settings with their count", [](auto& s, auto& gs) {
-             set_text(s, 47, 16, "6"), set_text(s, 44, 17, "4"), set_text(s, 57, 18, "No  ");
-             gs.npegs = 6, gs.ncolors = 4, gs.repeats = false;
-         }},
-        {"settings the game does not hold", [](auto&, auto& gs) { gs.ncolors = 7; }},
-    });
+    expect_caught(menu,
+                  {
+                      {"a count that is not the settings' count", [](auto& s, auto&) { set_text(s, 49, 20, "1295"); }},
+                      {"a level that is not the count's level", [](auto& s, auto&) { set_text(s, 48, 21, "16"); }},
+                      {"positions out of range", [](auto& s, auto&) { set_text(s, 47, 16, "7"); }},
+                      {"impossible settings with their count",
+                       [](auto& s, auto& gs) {
+                           set_text(s, 47, 16, "6"), set_text(s, 44, 17, "4"), set_text(s, 57, 18, "No  ");
+                           gs.npegs = 6, gs.ncolors = 4, gs.repeats = false;
+                       }},
+                      {"settings the game does not hold", [](auto&, auto& gs) { gs.ncolors = 7; }},
+                  });
 
     const Captured settings = capture("<ENTER> c p <RIGHT> @shot p <ENTER> x", "p");
-    expect_caught(settings, {
-        {"a hot letter left yellow while a value is edited", [](auto& s, auto&) { s.screen.cells[8 * 80 + 35].attr = 0x3E; }},
-        {"two chosen values in a row", [](auto& s, auto&) { s.screen.cells[7 * 80 + 47].attr = 0x3F; }},
-        {"no chosen value in a row", [](auto& s, auto&) { s.screen.cells[8 * 80 + 51].attr = 0x31; }},
-        {"digits of an older count left behind", [](auto& s, auto&) { set_text(s, 54, 14, "44"); }},
-        {"a count for other settings", [](auto&, auto& gs) { gs.ncolors = 5; }},
-    });
+    expect_caught(settings,
+                  {
+                      {"a hot letter left yellow while a value is edited",
+                       [](auto& s, auto&) { s.screen.cells[8 * 80 + 35].attr = 0x3E; }},
+                      {"two chosen values in a row", [](auto& s, auto&) { s.screen.cells[7 * 80 + 47].attr = 0x3F; }},
+                      {"no chosen value in a row", [](auto& s, auto&) { s.screen.cells[8 * 80 + 51].attr = 0x31; }},
+                      {"digits of an older count left behind", [](auto& s, auto&) { set_text(s, 54, 14, "44"); }},
+                      {"a count for other settings", [](auto&, auto& gs) { gs.ncolors = 5; }},
+                  });
     const Captured error_box = capture("<ENTER> c p 6 <ENTER> c 4 <ENTER> d n <ENTER> @shot e x", "e");
     expect_caught(error_box, {{"the error box for possible settings", [](auto&, auto& gs) { gs.repeats = true; }}});
 

@@ -55,8 +55,7 @@ int main(int, char**)
     trace_frame();
 
     SDL_Event e;
-    while (SDL_WaitEvent(&e) && e.type != SDL_QUIT) {
-    }
+    while (SDL_WaitEvent(&e) && e.type != SDL_QUIT) {}
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -193,8 +193,8 @@ const Shot& Result::shot(const std::string& name) const
         if (it->name == name) return *it;
     std::string names;
     for (const auto& s : shots) names += (names.empty() ? "" : ", ") + s.name;
-    throw std::out_of_range("no shot named '" + name + "' (status " + std::to_string(status) + ", shots: " +
-                            (names.empty() ? "none" : names) + ")");
+    throw std::out_of_range("no shot named '" + name + "' (status " + std::to_string(status) +
+                            ", shots: " + (names.empty() ? "none" : names) + ")");
 }
 
 Result run(const std::string& script, const Options& options) { return run_with(nullptr, script, options); }

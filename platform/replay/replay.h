@@ -40,8 +40,8 @@ struct Shot {
 };
 
 struct Result {
-    int status = 0;      // the program's own, 3 when the script ran out, 2 for a bad script
-    std::string error;   // the message for status 2
+    int status = 0;     // the program's own, 3 when the script ran out, 2 for a bad script
+    std::string error;  // the message for status 2
     std::vector<Shot> shots;
     double virtual_ms = 0;  // where the virtual clock stood at the end, in ms since start
 

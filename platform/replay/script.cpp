@@ -12,6 +12,7 @@ struct NamedKey {
     int second;  // -1: a one-code key
 };
 
+// clang-format off
 constexpr NamedKey named_keys[] = {
     {"<ENTER>", 13, -1}, {"<ESC>", 27, -1},  {"<SPACE>", 32, -1}, {"<TAB>", 9, -1},
     {"<BKSP>", 8, -1},   {"<LEFT>", 0, 75},  {"<RIGHT>", 0, 77},  {"<UP>", 0, 72},
@@ -21,6 +22,7 @@ constexpr NamedKey named_keys[] = {
     {"<F6>", 0, 64},     {"<F7>", 0, 65},    {"<F8>", 0, 66},     {"<F9>", 0, 67},
     {"<F10>", 0, 68},
 };
+// clang-format on
 
 bool is_separator(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 

@@ -37,8 +37,10 @@ Box fit_4_3(int w, int h)
 {
     if (w <= 0 || h <= 0) return {0, 0, 0, 0};
     Box b{0, 0, w, h};
-    if (static_cast<long>(w) * 3 >= static_cast<long>(h) * 4) b.w = static_cast<int>(static_cast<long>(h) * 4 / 3);
-    else b.h = static_cast<int>(static_cast<long>(w) * 3 / 4);
+    if (static_cast<long>(w) * 3 >= static_cast<long>(h) * 4)
+        b.w = static_cast<int>(static_cast<long>(h) * 4 / 3);
+    else
+        b.h = static_cast<int>(static_cast<long>(w) * 3 / 4);
     if (b.w < 1) b.w = 1;
     if (b.h < 1) b.h = 1;
     b.x = (w - b.w) / 2;
@@ -110,7 +112,9 @@ void SharpScaler::scale(const std::uint32_t* src, void* dst, int pitch)
     if (w_ <= 0 || h_ <= 0) return;
     cached_[0] = cached_[1] = -1;
     auto* base = static_cast<unsigned char*>(dst);
-    auto row_at = [&](int y) { return reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * pitch); };
+    auto row_at = [&](int y) {
+        return reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * pitch);
+    };
 
     for (int y = 0; y < box_.y; ++y) std::fill_n(row_at(y), w_, OPAQUE);
     for (int y = box_.y + box_.h; y < h_; ++y) std::fill_n(row_at(y), w_, OPAQUE);

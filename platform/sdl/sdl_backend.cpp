@@ -241,8 +241,7 @@ bool SdlBackend::present_to_surface()
         const int pitch = s->w * 4;
         converted_.resize(static_cast<std::size_t>(s->w) * s->h);
         scaler_.scale(picture_.data(), converted_.data(), pitch);
-        SDL_ConvertPixels(s->w, s->h, SDL_PIXELFORMAT_ARGB8888, converted_.data(), pitch, format, s->pixels,
-                          s->pitch);
+        SDL_ConvertPixels(s->w, s->h, SDL_PIXELFORMAT_ARGB8888, converted_.data(), pitch, format, s->pixels, s->pitch);
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     return SDL_UpdateWindowSurface(window_) == 0;

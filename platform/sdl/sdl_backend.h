@@ -66,9 +66,9 @@ private:
 
     KeyQueue keys_;
     std::uint64_t shown_serial_ = 0;
-    bool stale_ = true;          // the window needs painting whatever the serial says
-    bool polled_empty_ = false;  // the last call was a key_waiting that found nothing
-    std::vector<std::uint32_t> picture_;  // 640x350 0xRRGGBB
+    bool stale_ = true;                     // the window needs painting whatever the serial says
+    bool polled_empty_ = false;             // the last call was a key_waiting that found nothing
+    std::vector<std::uint32_t> picture_;    // 640x350 0xRRGGBB
     std::vector<std::uint32_t> converted_;  // for window surfaces in another pixel format
     SharpScaler scaler_;
     std::FILE* trace_ = nullptr;

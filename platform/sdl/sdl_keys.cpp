@@ -12,6 +12,7 @@ struct Extended {
     unsigned char scan;
 };
 
+// clang-format off
 constexpr Extended extended_keys[] = {
     {SDL_SCANCODE_HOME, 71},     {SDL_SCANCODE_UP, 72},       {SDL_SCANCODE_PAGEUP, 73},
     {SDL_SCANCODE_LEFT, 75},     {SDL_SCANCODE_RIGHT, 77},    {SDL_SCANCODE_END, 79},
@@ -21,15 +22,18 @@ constexpr Extended extended_keys[] = {
     {SDL_SCANCODE_F6, 64},       {SDL_SCANCODE_F7, 65},       {SDL_SCANCODE_F8, 66},
     {SDL_SCANCODE_F9, 67},       {SDL_SCANCODE_F10, 68},
 };
+// clang-format on
 
 // With NumLock off the keypad is a second set of cursor keys; with it on,
 // its digits arrive as text like any other character.
+// clang-format off
 constexpr Extended keypad_keys[] = {
     {SDL_SCANCODE_KP_7, 71}, {SDL_SCANCODE_KP_8, 72}, {SDL_SCANCODE_KP_9, 73},
     {SDL_SCANCODE_KP_4, 75}, {SDL_SCANCODE_KP_6, 77}, {SDL_SCANCODE_KP_1, 79},
     {SDL_SCANCODE_KP_2, 80}, {SDL_SCANCODE_KP_3, 81}, {SDL_SCANCODE_KP_0, 82},
     {SDL_SCANCODE_KP_PERIOD, 83},
 };
+// clang-format on
 
 void push(KeyAction& a, int code)
 {
@@ -52,8 +56,10 @@ KeyAction from_key(const SDL_KeyboardEvent& k)
 
     if (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) {
         // Alt+Enter belongs to the window; a held pair must not flicker.
-        if (alt) a.toggle_fullscreen = k.repeat == 0;
-        else push(a, 13);
+        if (alt)
+            a.toggle_fullscreen = k.repeat == 0;
+        else
+            push(a, 13);
         return a;
     }
     if (sc == SDL_SCANCODE_F4 && alt) {
@@ -61,10 +67,17 @@ KeyAction from_key(const SDL_KeyboardEvent& k)
         return a;
     }
     switch (sc) {
-    case SDL_SCANCODE_ESCAPE: push(a, 27); return a;
-    case SDL_SCANCODE_BACKSPACE: push(a, 8); return a;
-    case SDL_SCANCODE_TAB: push(a, 9); return a;
-    default: break;
+    case SDL_SCANCODE_ESCAPE:
+        push(a, 27);
+        return a;
+    case SDL_SCANCODE_BACKSPACE:
+        push(a, 8);
+        return a;
+    case SDL_SCANCODE_TAB:
+        push(a, 9);
+        return a;
+    default:
+        break;
     }
     for (const Extended& e : extended_keys) {
         if (e.key == sc) {
@@ -159,9 +172,12 @@ int unicode_to_cp437(char32_t c)
 KeyAction key_action(const SDL_Event& event, Uint16 held)
 {
     switch (event.type) {
-    case SDL_KEYDOWN: return from_key(event.key);
-    case SDL_TEXTINPUT: return from_text(event.text, held);
-    default: return {};
+    case SDL_KEYDOWN:
+        return from_key(event.key);
+    case SDL_TEXTINPUT:
+        return from_text(event.text, held);
+    default:
+        return {};
     }
 }
 

@@ -34,18 +34,18 @@ private:
 
 struct GeneratedScript {
     std::string text;
-    std::size_t codes = 0;       // key codes typed
-    std::size_t enters = 0;      // codes 13 among them: each may end a row and start a flash
-    std::int64_t wait_ms = 0;    // all @wait values added up
+    std::size_t codes = 0;     // key codes typed
+    std::size_t enters = 0;    // codes 13 among them: each may end a row and start a flash
+    std::int64_t wait_ms = 0;  // all @wait values added up
     std::size_t shots = 0;
     bool ends_with_exit = false;  // the model's last key is E on the main menu
 };
 
 struct GeneratorTuning {
-    double shot_rate = 0.12;     // a @shot before a key
-    double wait_rate = 0.06;     // a @wait before a key
-    double noise_rate = 0.08;    // an arbitrary key in place of a meaningful one
-    double exit_weight = 0.12;   // E among the main menu's commands (the others weigh 12 together)
+    double shot_rate = 0.12;    // a @shot before a key
+    double wait_rate = 0.06;    // a @wait before a key
+    double noise_rate = 0.08;   // an arbitrary key in place of a meaningful one
+    double exit_weight = 0.12;  // E among the main menu's commands (the others weigh 12 together)
 };
 
 class Generator {
@@ -106,8 +106,10 @@ private:
                 value_ = field_ == 0 ? npegs_ : field_ == 1 ? ncolors_ : (repeats_ ? 0 : 1);
                 screen_ = Screen::picker;
             } else if (up == 'M') {
-                if (possible()) screen_ = Screen::menu;
-                else error_box_ = true;
+                if (possible())
+                    screen_ = Screen::menu;
+                else
+                    error_box_ = true;
             }
             break;
         case Screen::picker:
@@ -245,12 +247,24 @@ private:
     void extended(int scan)
     {
         switch (scan) {
-        case 75: named("<LEFT>", {0, 75}); return;
-        case 77: named("<RIGHT>", {0, 77}); return;
-        case 72: named("<UP>", {0, 72}); return;
-        case 80: named("<DOWN>", {0, 80}); return;
-        case 83: named("<DEL>", {0, 83}); return;
-        case 59: named("<F1>", {0, 59}); return;
+        case 75:
+            named("<LEFT>", {0, 75});
+            return;
+        case 77:
+            named("<RIGHT>", {0, 77});
+            return;
+        case 72:
+            named("<UP>", {0, 72});
+            return;
+        case 80:
+            named("<DOWN>", {0, 80});
+            return;
+        case 83:
+            named("<DEL>", {0, 83});
+            return;
+        case 59:
+            named("<F1>", {0, 59});
+            return;
         default:
             raw(0);
             raw(scan);
@@ -286,20 +300,30 @@ private:
     void noise()
     {
         switch (rng_.below(5)) {
-        case 0: raw(rng_.below(256)); break;
-        case 1: extended(rng_.below(256)); break;
-        case 2: key(rng_.between(33, 126)); break;
+        case 0:
+            raw(rng_.below(256));
+            break;
+        case 1:
+            extended(rng_.below(256));
+            break;
+        case 2:
+            key(rng_.between(33, 126));
+            break;
         case 3: {
-            static const char* const names[] = {"<SPACE>", "<TAB>", "<BKSP>", "<HOME>", "<END>", "<PGUP>",
+            static const char* const names[] = {"<SPACE>", "<TAB>", "<BKSP>", "<HOME>",  "<END>", "<PGUP>",
                                                 "<PGDN>",  "<INS>", "<F10>",  "<ENTER>", "<ESC>"};
             static constexpr int first[] = {32, 9, 8, 0, 0, 0, 0, 0, 0, 13, 27};
             static constexpr int second[] = {-1, -1, -1, 71, 79, 73, 81, 82, 68, -1, -1};
             const int i = rng_.below(11);
-            if (second[i] < 0) named(names[i], {first[i]});
-            else named(names[i], {first[i], second[i]});
+            if (second[i] < 0)
+                named(names[i], {first[i]});
+            else
+                named(names[i], {first[i], second[i]});
             break;
         }
-        default: key(13); break;
+        default:
+            key(13);
+            break;
         }
     }
 
@@ -358,10 +382,14 @@ private:
             return;
         case Screen::menu: {
             const double r = rng_.next() % 10000 / 10000.0 * (12 + tuning_.exit_weight);
-            if (r < 2) letter('I');
-            else if (r < 5) letter('C');
-            else if (r < 12) letter('S');
-            else letter('E');
+            if (r < 2)
+                letter('I');
+            else if (r < 5)
+                letter('C');
+            else if (r < 12)
+                letter('S');
+            else
+                letter('E');
             break;
         }
         case Screen::settings:
@@ -373,23 +401,33 @@ private:
             break;
         case Screen::picker: {
             const int r = rng_.below(12);
-            if (r < 3) extended(r == 0 ? 75 : 77);
-            else if (r < 6) key(field_ == 0 ? (rng_.chance(0.5) ? '3' : '0' + rng_.below(10))
-                               : field_ == 1 ? (rng_.chance(0.5) ? '4' : '0' + rng_.below(10))
-                                             : '0' + rng_.below(10));
-            else if (r < 8) letter(rng_.chance(0.5) ? 'Y' : 'N');
-            else key(13);
+            if (r < 3)
+                extended(r == 0 ? 75 : 77);
+            else if (r < 6)
+                key(field_ == 0   ? (rng_.chance(0.5) ? '3' : '0' + rng_.below(10))
+                    : field_ == 1 ? (rng_.chance(0.5) ? '4' : '0' + rng_.below(10))
+                                  : '0' + rng_.below(10));
+            else if (r < 8)
+                letter(rng_.chance(0.5) ? 'Y' : 'N');
+            else
+                key(13);
             break;
         }
-        case Screen::board: board_key(); break;
+        case Screen::board:
+            board_key();
+            break;
         case Screen::prompt: {
             const int r = rng_.below(10);
-            if (r < 3) letter('Y');
-            else if (r < 6) letter('N');
-            else board_key();
+            if (r < 3)
+                letter('Y');
+            else if (r < 6)
+                letter('N');
+            else
+                board_key();
             break;
         }
-        case Screen::exited: break;
+        case Screen::exited:
+            break;
         }
         if (screen_ != Screen::exited && rng_.chance(0.002)) resync();
     }
@@ -401,12 +439,18 @@ private:
             return;
         }
         const int r = rng_.below(40);
-        if (r < 22) colour_key();
-        else if (r < 36) extended(rng_.chance(0.6) ? 77 : 75);
-        else if (r < 37) extended(rng_.chance(0.5) ? 72 : 80);
-        else if (r < 39) key(13);
-        else if (rng_.chance(0.5)) key(27);
-        else colour_key();
+        if (r < 22)
+            colour_key();
+        else if (r < 36)
+            extended(rng_.chance(0.6) ? 77 : 75);
+        else if (r < 37)
+            extended(rng_.chance(0.5) ? 72 : 80);
+        else if (r < 39)
+            key(13);
+        else if (rng_.chance(0.5))
+            key(27);
+        else
+            colour_key();
     }
 
     // Mostly colours in play; without repeats mostly one the row lacks, so
@@ -430,10 +474,18 @@ private:
     void any_key()
     {
         switch (rng_.below(4)) {
-        case 0: key(rng_.between(33, 126)); break;
-        case 1: key(13); break;
-        case 2: key(27); break;
-        default: extended(rng_.chance(0.5) ? 75 : 83); break;
+        case 0:
+            key(rng_.between(33, 126));
+            break;
+        case 1:
+            key(13);
+            break;
+        case 2:
+            key(27);
+            break;
+        default:
+            extended(rng_.chance(0.5) ? 75 : 83);
+            break;
         }
     }
 

@@ -72,7 +72,8 @@ public:
     // The run has ended; blank screens are fine only as shots taken at the exit.
     void finish(bool exited)
     {
-        if (!exited && !blank_pending_.empty()) fail_named(blank_pending_, "a blank text screen while waiting for a key");
+        if (!exited && !blank_pending_.empty())
+            fail_named(blank_pending_, "a blank text screen while waiting for a key");
         blank_pending_.clear();
     }
 
@@ -82,7 +83,10 @@ public:
 private:
     // ---- text screens
 
-    static bool blank_cell(const tp::replay::Shot& s, int col, int row) { return s.ch(col, row) == ' ' || s.ch(col, row) == 0; }
+    static bool blank_cell(const tp::replay::Shot& s, int col, int row)
+    {
+        return s.ch(col, row) == ' ' || s.ch(col, row) == 0;
+    }
 
     void check_text(const tp::replay::Shot& s, const GameState& gs)
     {
@@ -147,12 +151,13 @@ private:
         const long count = number_after(s.row_text(20), "Possible code combinations: ");
         const long level = number_after(s.row_text(21), "Difficulty level (1 - 32): ");
         if (p < 0 || c < 0 || yes == no || count < 0 || level < 0) return fail("the menu summary cannot be read");
-        if (p < 3 || p > 6 || c < 4 || c > 8) return fail("the menu shows settings out of range: " + settings(p, c, yes));
+        if (p < 3 || p > 6 || c < 4 || c > 8)
+            return fail("the menu shows settings out of range: " + settings(p, c, yes));
         if (!yes && p > c) return fail("the menu shows impossible settings: " + settings(p, c, yes));
         const auto want = counts().count(static_cast<int>(p), static_cast<int>(c), yes);
         if (count != static_cast<long>(want) || level != counts().level(want))
-            return fail("the menu shows " + std::to_string(count) + " codes, level " + std::to_string(level) +
-                        " for " + settings(p, c, yes) + "; they are " + std::to_string(want) + ", level " +
+            return fail("the menu shows " + std::to_string(count) + " codes, level " + std::to_string(level) + " for " +
+                        settings(p, c, yes) + "; they are " + std::to_string(want) + ", level " +
                         std::to_string(counts().level(want)));
         if (p != gs.npegs || c != gs.ncolors || yes != gs.repeats)
             fail("the menu shows " + settings(p, c, yes) + " but the game holds " +
@@ -169,7 +174,8 @@ private:
         ++coverage_.settings;
         if (s.row_text(8).find("If colors are not duplicated") != std::string::npos) {
             ++coverage_.error_boxes;
-            if (gs.possible()) fail("the error box is up for possible settings: " + settings(gs.npegs, gs.ncolors, gs.repeats));
+            if (gs.possible())
+                fail("the error box is up for possible settings: " + settings(gs.npegs, gs.ncolors, gs.repeats));
             return;
         }
         // Value slots in screen columns: the middle cell of each three-cell slot.
@@ -193,8 +199,7 @@ private:
                     green = s.bg(col, fields[f].row) == 2;
                 }
             }
-            if (how_many != 1)
-                return fail("a settings row shows " + std::to_string(how_many) + " chosen values");
+            if (how_many != 1) return fail("a settings row shows " + std::to_string(how_many) + " chosen values");
             if (green) {
                 ++editing;
             } else if (chosen != held[f]) {
@@ -378,7 +383,10 @@ private:
         return false;
     }
     void fail(const std::string& what) { fail_named(shot_ != nullptr ? shot_->name : std::string("?"), what); }
-    void fail_named(const std::string& name, const std::string& what) { violations_.push_back("shot " + name + ": " + what); }
+    void fail_named(const std::string& name, const std::string& what)
+    {
+        violations_.push_back("shot " + name + ": " + what);
+    }
 
     const tp::replay::Shot* shot_ = nullptr;
     bool won_ = false;  // the board being checked shows a solved row
