@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 
 namespace tp {
 
@@ -49,7 +50,7 @@ int getguesses()
         Boolean skipfill = FALSE;
         int tempcmd = getch();
 
-        if (tempcmd == 27) {
+        if (tempcmd == KEY_ESC) {
             setcolor(10);
             moveto(message_x(), message_y());
             settextjustify(1, 2);
@@ -64,19 +65,19 @@ int getguesses()
             // The answer counts as an ordinary key; a second Esc means nothing.
         }
 
-        if (tempcmd == 0) {
+        if (tempcmd == KEY_EXTENDED) {
             const int scan = getch();
-            if (scan == 77 && posx != npegs) {
+            if (scan == SCAN_RIGHT && posx != npegs) {
                 erase_cursor(posx, posy);
                 ++posx;
-            } else if (scan == 75 && posx != 1) {
+            } else if (scan == SCAN_LEFT && posx != 1) {
                 erase_cursor(posx, posy);
                 --posx;
             }
             continue;
         }
 
-        if (tempcmd == 13 && all_filled) {
+        if (tempcmd == KEY_ENTER && all_filled) {
             erase_cursor(posx, posy);
             return 1;
         }

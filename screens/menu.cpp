@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "screens/screens.h"
 
 namespace tp {
@@ -93,7 +94,7 @@ int menu()
         cmd = -1;
         while (cmd != 'I' && cmd != 'C' && cmd != 'S' && cmd != 'E') {
             cmd = getch();
-            if (cmd == 0) {
+            if (cmd == KEY_EXTENDED) {
                 // An extended key: take its scan code too and ignore both.
                 getch();
                 cmd = -1;

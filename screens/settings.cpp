@@ -2,6 +2,7 @@
 // with an inline value picker, the count and level kept up to date, and no
 // way back to the menu while the settings cannot be played.
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "screens/screens.h"
 
 namespace tp {
@@ -36,7 +37,7 @@ int changeval(int currentval, int minval, int maxval, int startposx, int startpo
     int cmd = 0;
 
     for (;;) {
-        if (cmd == 13) redisplay = TRUE;
+        if (cmd == KEY_ENTER) redisplay = TRUE;
         if (redisplay == FALSE) textbackground(2);
         textcolor(15);
         gotoxy(startposx + (currentval - minval) * 3, startposy);
@@ -50,15 +51,15 @@ int changeval(int currentval, int minval, int maxval, int startposx, int startpo
         if (redisplay == TRUE) return currentval;
 
         cmd = toupper(getch());
-        if (cmd == 0) {
+        if (cmd == KEY_EXTENDED) {
             cmd = getch();
-            if (cmd == 75 && currentval > minval) {
+            if (cmd == SCAN_LEFT && currentval > minval) {
                 if (currentval < 3)
                     cprintf("\b\b\b %c ", 89 - 11 * currentval);
                 else
                     cprintf("\b\b\b %d ", currentval);
                 --currentval;
-            } else if (cmd == 77 && currentval < maxval) {
+            } else if (cmd == SCAN_RIGHT && currentval < maxval) {
                 if (currentval < 3)
                     cprintf("\b\b\b %c ", 89 - 11 * currentval);
                 else
@@ -167,7 +168,7 @@ void changesettings()
         cmd = -1;
         while (cmd != 'P' && cmd != 'C' && cmd != 'D' && cmd != 'M') {
             cmd = toupper(getch());
-            if (cmd == 0) {
+            if (cmd == KEY_EXTENDED) {
                 getch();
                 cmd = -1;
             }

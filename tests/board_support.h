@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/board.h"
 #include "game/game.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/replay/replay.h"
 
@@ -249,7 +251,7 @@ public:
     long now_seconds() override { return seconds + ms / 1000; }
     void program_exit(int) override {}
 
-    // Letters one code each; <LEFT> <RIGHT> <ENTER> <ESC> as the keyboard sends them.
+    // Letters one code each; key names such as <LEFT> as the keyboard sends them.
     void type(const std::string& script)
     {
         std::size_t i = 0;
@@ -260,11 +262,10 @@ public:
             }
             if (script[i] == '<') {
                 const std::size_t end = script.find('>', i);
-                const std::string name = script.substr(i, end - i + 1);
-                if (name == "<LEFT>") keys.insert(keys.end(), {0, 75});
-                if (name == "<RIGHT>") keys.insert(keys.end(), {0, 77});
-                if (name == "<ENTER>") keys.push_back(13);
-                if (name == "<ESC>") keys.push_back(27);
+                if (const tp::KeyName* k = tp::find_key_name(std::string_view(script).substr(i, end - i + 1))) {
+                    keys.push_back(k->first);
+                    if (k->second >= 0) keys.push_back(k->second);
+                }
                 i = end + 1;
                 continue;
             }

@@ -2,27 +2,11 @@
 
 #include <cstdio>
 
+#include "platform/keys.h"
+
 namespace tp::replay {
 
 namespace {
-
-struct NamedKey {
-    std::string_view name;
-    int first;
-    int second;  // -1: a one-code key
-};
-
-// clang-format off
-constexpr NamedKey named_keys[] = {
-    {"<ENTER>", 13, -1}, {"<ESC>", 27, -1},  {"<SPACE>", 32, -1}, {"<TAB>", 9, -1},
-    {"<BKSP>", 8, -1},   {"<LEFT>", 0, 75},  {"<RIGHT>", 0, 77},  {"<UP>", 0, 72},
-    {"<DOWN>", 0, 80},   {"<HOME>", 0, 71},  {"<END>", 0, 79},    {"<PGUP>", 0, 73},
-    {"<PGDN>", 0, 81},   {"<INS>", 0, 82},   {"<DEL>", 0, 83},    {"<F1>", 0, 59},
-    {"<F2>", 0, 60},     {"<F3>", 0, 61},    {"<F4>", 0, 62},     {"<F5>", 0, 63},
-    {"<F6>", 0, 64},     {"<F7>", 0, 65},    {"<F8>", 0, 66},     {"<F9>", 0, 67},
-    {"<F10>", 0, 68},
-};
-// clang-format on
 
 bool is_separator(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -143,10 +127,9 @@ private:
 
     bool named(std::string_view token, long line)
     {
-        for (const auto& k : named_keys) {
-            if (token != k.name) continue;
-            add_key(static_cast<unsigned char>(k.first), line);
-            if (k.second >= 0) add_key(static_cast<unsigned char>(k.second), line);
+        if (const KeyName* k = find_key_name(token)) {
+            add_key(static_cast<unsigned char>(k->first), line);
+            if (k->second >= 0) add_key(static_cast<unsigned char>(k->second), line);
             return true;
         }
         if (token.size() > 3 && token.substr(0, 2) == "<#" && token.back() == '>') {

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_keys.h"
 
+#include "platform/keys.h"
 #include "platform/render.h"
 
 namespace tp::sdl {
@@ -9,18 +10,18 @@ namespace {
 // Keys without a character: the PC sends 0 and then the key's scan code.
 struct Extended {
     SDL_Scancode key;
-    unsigned char scan;
+    int scan;
 };
 
 // clang-format off
 constexpr Extended extended_keys[] = {
-    {SDL_SCANCODE_HOME, 71},     {SDL_SCANCODE_UP, 72},       {SDL_SCANCODE_PAGEUP, 73},
-    {SDL_SCANCODE_LEFT, 75},     {SDL_SCANCODE_RIGHT, 77},    {SDL_SCANCODE_END, 79},
-    {SDL_SCANCODE_DOWN, 80},     {SDL_SCANCODE_PAGEDOWN, 81}, {SDL_SCANCODE_INSERT, 82},
-    {SDL_SCANCODE_DELETE, 83},   {SDL_SCANCODE_F1, 59},       {SDL_SCANCODE_F2, 60},
-    {SDL_SCANCODE_F3, 61},       {SDL_SCANCODE_F4, 62},       {SDL_SCANCODE_F5, 63},
-    {SDL_SCANCODE_F6, 64},       {SDL_SCANCODE_F7, 65},       {SDL_SCANCODE_F8, 66},
-    {SDL_SCANCODE_F9, 67},       {SDL_SCANCODE_F10, 68},
+    {SDL_SCANCODE_HOME, SCAN_HOME},     {SDL_SCANCODE_UP, SCAN_UP},          {SDL_SCANCODE_PAGEUP, SCAN_PGUP},
+    {SDL_SCANCODE_LEFT, SCAN_LEFT},     {SDL_SCANCODE_RIGHT, SCAN_RIGHT},    {SDL_SCANCODE_END, SCAN_END},
+    {SDL_SCANCODE_DOWN, SCAN_DOWN},     {SDL_SCANCODE_PAGEDOWN, SCAN_PGDN},  {SDL_SCANCODE_INSERT, SCAN_INS},
+    {SDL_SCANCODE_DELETE, SCAN_DEL},    {SDL_SCANCODE_F1, SCAN_F1},          {SDL_SCANCODE_F2, SCAN_F2},
+    {SDL_SCANCODE_F3, SCAN_F3},         {SDL_SCANCODE_F4, SCAN_F4},          {SDL_SCANCODE_F5, SCAN_F5},
+    {SDL_SCANCODE_F6, SCAN_F6},         {SDL_SCANCODE_F7, SCAN_F7},          {SDL_SCANCODE_F8, SCAN_F8},
+    {SDL_SCANCODE_F9, SCAN_F9},         {SDL_SCANCODE_F10, SCAN_F10},
 };
 // clang-format on
 
@@ -28,10 +29,10 @@ constexpr Extended extended_keys[] = {
 // its digits arrive as text like any other character.
 // clang-format off
 constexpr Extended keypad_keys[] = {
-    {SDL_SCANCODE_KP_7, 71}, {SDL_SCANCODE_KP_8, 72}, {SDL_SCANCODE_KP_9, 73},
-    {SDL_SCANCODE_KP_4, 75}, {SDL_SCANCODE_KP_6, 77}, {SDL_SCANCODE_KP_1, 79},
-    {SDL_SCANCODE_KP_2, 80}, {SDL_SCANCODE_KP_3, 81}, {SDL_SCANCODE_KP_0, 82},
-    {SDL_SCANCODE_KP_PERIOD, 83},
+    {SDL_SCANCODE_KP_7, SCAN_HOME}, {SDL_SCANCODE_KP_8, SCAN_UP},   {SDL_SCANCODE_KP_9, SCAN_PGUP},
+    {SDL_SCANCODE_KP_4, SCAN_LEFT}, {SDL_SCANCODE_KP_6, SCAN_RIGHT}, {SDL_SCANCODE_KP_1, SCAN_END},
+    {SDL_SCANCODE_KP_2, SCAN_DOWN}, {SDL_SCANCODE_KP_3, SCAN_PGDN}, {SDL_SCANCODE_KP_0, SCAN_INS},
+    {SDL_SCANCODE_KP_PERIOD, SCAN_DEL},
 };
 // clang-format on
 
@@ -40,9 +41,9 @@ void push(KeyAction& a, int code)
     if (a.count < static_cast<int>(sizeof a.codes)) a.codes[a.count++] = static_cast<unsigned char>(code);
 }
 
-void push_extended(KeyAction& a, unsigned char scan)
+void push_extended(KeyAction& a, int scan)
 {
-    push(a, 0);
+    push(a, KEY_EXTENDED);
     push(a, scan);
 }
 
@@ -59,7 +60,7 @@ KeyAction from_key(const SDL_KeyboardEvent& k)
         if (alt)
             a.toggle_fullscreen = k.repeat == 0;
         else
-            push(a, 13);
+            push(a, KEY_ENTER);
         return a;
     }
     if (sc == SDL_SCANCODE_F4 && alt) {
@@ -68,13 +69,13 @@ KeyAction from_key(const SDL_KeyboardEvent& k)
     }
     switch (sc) {
     case SDL_SCANCODE_ESCAPE:
-        push(a, 27);
+        push(a, KEY_ESC);
         return a;
     case SDL_SCANCODE_BACKSPACE:
-        push(a, 8);
+        push(a, KEY_BACKSPACE);
         return a;
     case SDL_SCANCODE_TAB:
-        push(a, 9);
+        push(a, KEY_TAB);
         return a;
     default:
         break;

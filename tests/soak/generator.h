@@ -7,9 +7,11 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
+
+#include "platform/keys.h"
 
 namespace soak {
 
@@ -76,7 +78,7 @@ private:
         case Screen::menu:
             if (pending_scan_) {
                 pending_scan_ = false;
-            } else if (code == 0) {
+            } else if (code == tp::KEY_EXTENDED) {
                 pending_scan_ = true;
             } else if (up == 'I') {
                 screen_ = Screen::instructions1;
@@ -99,7 +101,7 @@ private:
             error_box_ = false;
             if (pending_scan_) {
                 pending_scan_ = false;
-            } else if (code == 0) {
+            } else if (code == tp::KEY_EXTENDED) {
                 pending_scan_ = true;
             } else if (up == 'P' || up == 'C' || up == 'D') {
                 field_ = up == 'P' ? 0 : up == 'C' ? 1 : 2;
@@ -143,15 +145,15 @@ private:
         if (pending_scan_) {
             pending_scan_ = false;
             cmd = code;
-            if (cmd == 75 && value_ > lo) --value_;
-            if (cmd == 77 && value_ < hi) ++value_;
+            if (cmd == tp::SCAN_LEFT && value_ > lo) --value_;
+            if (cmd == tp::SCAN_RIGHT && value_ < hi) ++value_;
             // A scan code of 13 reads as Enter at the top of the picker's loop.
-            if (cmd != 13) return;
-        } else if (code == 0) {
+            if (cmd != tp::KEY_ENTER) return;
+        } else if (code == tp::KEY_EXTENDED) {
             pending_scan_ = true;
             return;
         }
-        if (cmd == 13) {
+        if (cmd == tp::KEY_ENTER) {
             if (field_ == 0) npegs_ = value_;
             if (field_ == 1) ncolors_ = value_;
             if (field_ == 2) repeats_ = value_ == 0;
@@ -171,19 +173,19 @@ private:
     {
         if (pending_scan_) {
             pending_scan_ = false;
-            if (code == 77 && pos_ < npegs_) ++pos_;
-            if (code == 75 && pos_ > 1) --pos_;
+            if (code == tp::SCAN_RIGHT && pos_ < npegs_) ++pos_;
+            if (code == tp::SCAN_LEFT && pos_ > 1) --pos_;
             return;
         }
-        if (code == 0) {
+        if (code == tp::KEY_EXTENDED) {
             pending_scan_ = true;
             return;
         }
-        if (code == 27) {
+        if (code == tp::KEY_ESC) {
             screen_ = Screen::prompt;
             return;
         }
-        if (code == 13 && filled_count() == npegs_) {
+        if (code == tp::KEY_ENTER && filled_count() == npegs_) {
             // Scored; the model takes it for a miss (a win also ends the game).
             if (++row_ > 12) {
                 screen_ = Screen::ending;
@@ -228,45 +230,37 @@ private:
             out_.text += static_cast<char>(code);
             out_.text += rng_.chance(0.1) ? "\n" : rng_.chance(0.2) ? "\t" : " ";
             count(code);
-        } else if (code == 13 && rng_.chance(0.7)) {
-            named("<ENTER>", {13});
-        } else if (code == 27 && rng_.chance(0.7)) {
-            named("<ESC>", {27});
+        } else if (code == tp::KEY_ENTER && rng_.chance(0.7)) {
+            named(*tp::find_key_name("<ENTER>"));
+        } else if (code == tp::KEY_ESC && rng_.chance(0.7)) {
+            named(*tp::find_key_name("<ESC>"));
         } else {
             raw(code);
         }
     }
 
-    void named(const char* name, std::initializer_list<int> codes)
+    void named(const tp::KeyName& k)
     {
-        out_.text += name;
+        out_.text += k.name;
         out_.text += ' ';
-        for (int c : codes) count(c);
+        count(k.first);
+        if (k.second >= 0) count(k.second);
     }
 
+    // By name for the keys the game reads and a few it ignores; the rest as raw codes.
     void extended(int scan)
     {
         switch (scan) {
-        case 75:
-            named("<LEFT>", {0, 75});
-            return;
-        case 77:
-            named("<RIGHT>", {0, 77});
-            return;
-        case 72:
-            named("<UP>", {0, 72});
-            return;
-        case 80:
-            named("<DOWN>", {0, 80});
-            return;
-        case 83:
-            named("<DEL>", {0, 83});
-            return;
-        case 59:
-            named("<F1>", {0, 59});
+        case tp::SCAN_LEFT:
+        case tp::SCAN_RIGHT:
+        case tp::SCAN_UP:
+        case tp::SCAN_DOWN:
+        case tp::SCAN_DEL:
+        case tp::SCAN_F1:
+            named(*tp::find_extended_key(scan));
             return;
         default:
-            raw(0);
+            raw(tp::KEY_EXTENDED);
             raw(scan);
         }
     }
@@ -274,7 +268,7 @@ private:
     void count(int code)
     {
         ++out_.codes;
-        if (code == 13) ++out_.enters;
+        if (code == tp::KEY_ENTER) ++out_.enters;
         feed(code);
     }
 
@@ -310,19 +304,13 @@ private:
             key(rng_.between(33, 126));
             break;
         case 3: {
-            static const char* const names[] = {"<SPACE>", "<TAB>", "<BKSP>", "<HOME>",  "<END>", "<PGUP>",
-                                                "<PGDN>",  "<INS>", "<F10>",  "<ENTER>", "<ESC>"};
-            static constexpr int first[] = {32, 9, 8, 0, 0, 0, 0, 0, 0, 13, 27};
-            static constexpr int second[] = {-1, -1, -1, 71, 79, 73, 81, 82, 68, -1, -1};
-            const int i = rng_.below(11);
-            if (second[i] < 0)
-                named(names[i], {first[i]});
-            else
-                named(names[i], {first[i], second[i]});
+            static constexpr std::string_view names[] = {"<SPACE>", "<TAB>", "<BKSP>", "<HOME>",  "<END>", "<PGUP>",
+                                                         "<PGDN>",  "<INS>", "<F10>",  "<ENTER>", "<ESC>"};
+            named(*tp::find_key_name(names[rng_.below(11)]));
             break;
         }
         default:
-            key(13);
+            key(tp::KEY_ENTER);
             break;
         }
     }
@@ -402,7 +390,7 @@ private:
         case Screen::picker: {
             const int r = rng_.below(12);
             if (r < 3)
-                extended(r == 0 ? 75 : 77);
+                extended(r == 0 ? tp::SCAN_LEFT : tp::SCAN_RIGHT);
             else if (r < 6)
                 key(field_ == 0   ? (rng_.chance(0.5) ? '3' : '0' + rng_.below(10))
                     : field_ == 1 ? (rng_.chance(0.5) ? '4' : '0' + rng_.below(10))
@@ -410,7 +398,7 @@ private:
             else if (r < 8)
                 letter(rng_.chance(0.5) ? 'Y' : 'N');
             else
-                key(13);
+                key(tp::KEY_ENTER);
             break;
         }
         case Screen::board:
@@ -435,20 +423,20 @@ private:
     void board_key()
     {
         if (filled_count() == npegs_ && rng_.chance(0.5)) {
-            key(13);
+            key(tp::KEY_ENTER);
             return;
         }
         const int r = rng_.below(40);
         if (r < 22)
             colour_key();
         else if (r < 36)
-            extended(rng_.chance(0.6) ? 77 : 75);
+            extended(rng_.chance(0.6) ? tp::SCAN_RIGHT : tp::SCAN_LEFT);
         else if (r < 37)
-            extended(rng_.chance(0.5) ? 72 : 80);
+            extended(rng_.chance(0.5) ? tp::SCAN_UP : tp::SCAN_DOWN);
         else if (r < 39)
-            key(13);
+            key(tp::KEY_ENTER);
         else if (rng_.chance(0.5))
-            key(27);
+            key(tp::KEY_ESC);
         else
             colour_key();
     }
@@ -478,13 +466,13 @@ private:
             key(rng_.between(33, 126));
             break;
         case 1:
-            key(13);
+            key(tp::KEY_ENTER);
             break;
         case 2:
-            key(27);
+            key(tp::KEY_ESC);
             break;
         default:
-            extended(rng_.chance(0.5) ? 75 : 83);
+            extended(rng_.chance(0.5) ? tp::SCAN_LEFT : tp::SCAN_DEL);
             break;
         }
     }
