@@ -203,6 +203,15 @@ def no_display(binary, display):
         p = subprocess.run([binary], env=env, capture_output=True, text=True, timeout=TIMEOUT)
         check(p.returncode == 255 and p.stdout == NO_GRAPHICS,
               "%s: status %d, stdout %r" % (name, p.returncode, p.stdout))
+        # One line that says what to set, and none of SDL's own complaints.
+        lines = p.stderr.splitlines()
+        check(len(lines) == 1 and lines[0].startswith("tintpuzzler: no display found")
+              and "DISPLAY" in lines[0] and "WAYLAND_DISPLAY" in lines[0],
+              "%s: stderr %r" % (name, p.stderr))
+    both = subprocess.run([binary], env=cases[0][1], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                          text=True, timeout=TIMEOUT).stdout
+    check(both.startswith("tintpuzzler: no display found") and both.endswith(NO_GRAPHICS),
+          "the terminal shows the missing display before the game's message: %r" % both)
 
 
 def main():

@@ -5,6 +5,9 @@
 #include <ctime>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/machine.h"
 #include "platform/render.h"
 #include "platform/sdl/sdl_keys.h"
@@ -39,6 +42,51 @@ void set_hints()
 bool invisible_driver(const char* name)
 {
     return name == nullptr || std::strcmp(name, "dummy") == 0 || std::strcmp(name, "offscreen") == 0;
+}
+
+// Probing for a display, SDL and the libraries under it complain on
+// standard error about things that are not the player's problem (a missing
+// XDG_RUNTIME_DIR, a Wayland socket that is not there): silence them while
+// it looks.
+int quiet_video_init()
+{
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    const int result = SDL_Init(SDL_INIT_VIDEO);
+    std::fflush(stderr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    if (null >= 0) close(null);
+    return result;
+}
+
+// One line for the terminal, before the game's own message: what was
+// missing and what to set. With nothing set SDL falls back to a driver that
+// shows nothing, which is no display either.
+void report_no_display()
+{
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v != nullptr && *v != '\0' ? v : nullptr;
+    };
+    const char* x11 = set("DISPLAY");
+    const char* wayland = set("WAYLAND_DISPLAY");
+    const char* driver = set("SDL_VIDEODRIVER");
+    std::string line = "tintpuzzler: no display found";
+    if (driver != nullptr && invisible_driver(driver))
+        line =
+            line + " with SDL_VIDEODRIVER=" + driver + "; unset it and set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland)";
+    else if (x11 == nullptr && wayland == nullptr)
+        line += ": set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland)";
+    else
+        line = line + " at" + (x11 ? std::string(" DISPLAY=") + x11 : "") +
+               (wayland ? std::string(" WAYLAND_DISPLAY=") + wayland : "") +
+               "; check DISPLAY (X11) or WAYLAND_DISPLAY (Wayland)";
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 bool blank(const Cell& c) { return c.ch == ' ' || c.ch == 0; }
@@ -119,8 +167,12 @@ int SdlBackend::detect_adapter()
 bool SdlBackend::open_window()
 {
     set_hints();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    if (quiet_video_init() != 0) {
+        report_no_display();
+        return false;
+    }
     if (invisible_driver(SDL_GetCurrentVideoDriver())) {
+        report_no_display();
         SDL_Quit();
         return false;
     }
@@ -131,6 +183,7 @@ bool SdlBackend::open_window()
     window_ = SDL_CreateWindow("Tintpuzzler", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) {
+        std::fprintf(stderr, "tintpuzzler: cannot open a window: %s\n", SDL_GetError());
         SDL_Quit();
         return false;
     }
@@ -140,6 +193,7 @@ bool SdlBackend::open_window()
     if (SDL_GetWindowSurface(window_) == nullptr) {
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (renderer_ == nullptr) {
+            std::fprintf(stderr, "tintpuzzler: cannot open a window: %s\n", SDL_GetError());
             close_window();
             return false;
         }

@@ -1,10 +1,16 @@
 // The desktop game: the program on a window and the real keyboard.
+#include <cstdio>
+
 #include "game/game.h"
 #include "platform/backend.h"
+#include "platform/sdl/options.h"
 #include "platform/sdl/sdl_backend.h"
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
+    tp::sdl::Options options;
+    const tp::sdl::CommandLine command_line = tp::sdl::parse_command_line(argc, argv, options, stdout, stderr);
+    if (!command_line.run) return command_line.status;
     int status = 0;
     {
         tp::sdl::SdlBackend window;

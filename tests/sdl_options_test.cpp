@@ -1,0 +1,102 @@
+// The desktop program's command line: what it prints, where, and the status.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/options.h"
+
+namespace {
+
+using tp::sdl::CommandLine;
+using tp::sdl::Options;
+using tp::sdl::parse_command_line;
+
+std::string contents(std::FILE* f)
+{
+    std::string text;
+    std::rewind(f);
+    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+    return text;
+}
+
+struct Parsed {
+    CommandLine result;
+    std::string out, err;
+};
+
+Parsed parse(std::vector<const char*> args, std::FILE* out = nullptr)
+{
+    args.insert(args.begin(), "tintpuzzler");
+    std::FILE* own_out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    Options options;
+    Parsed r;
+    r.result = parse_command_line(static_cast<int>(args.size()), args.data(), options, out ? out : own_out, err);
+    r.out = contents(own_out);
+    r.err = contents(err);
+    std::fclose(own_out);
+    std::fclose(err);
+    return r;
+}
+
+TEST(CommandLine, AnswersAndErrors)
+{
+    const std::string usage = tp::sdl::usage_text();
+    struct Case {
+        std::vector<const char*> args;
+        bool run;
+        int status;
+        std::string out;
+        std::string err_start;  // the first line of standard error
+    };
+    const Case cases[] = {
+        {{}, true, 0, "", ""},
+        {{"--"}, true, 0, "", ""},
+        {{"--help"}, false, 0, usage, ""},
+        {{"--version"}, false, 0, "tintpuzzler 1.00\n", ""},
+        // The first option that answers wins; what follows is not looked at.
+        {{"--version", "--bogus"}, false, 0, "tintpuzzler 1.00\n", ""},
+        {{"--bogus"}, false, 2, "", "tintpuzzler: unknown option '--bogus'\n"},
+        {{"-h"}, false, 2, "", "tintpuzzler: unknown option '-h'\n"},
+        {{"--help=yes"}, false, 2, "", "tintpuzzler: option '--help' takes no value\n"},
+        {{"game.txt"}, false, 2, "", "tintpuzzler: unexpected argument 'game.txt'\n"},
+        {{"-"}, false, 2, "", "tintpuzzler: unexpected argument '-'\n"},
+        {{"--", "--help"}, false, 2, "", "tintpuzzler: unexpected argument '--help'\n"},
+    };
+    for (const Case& c : cases) {
+        std::string what;
+        for (const char* a : c.args) what = what + a + " ";
+        SCOPED_TRACE(what);
+        const Parsed r = parse(c.args);
+        EXPECT_EQ(r.result.run, c.run);
+        EXPECT_EQ(r.result.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        // A usage error is one line of reason, then the usage.
+        EXPECT_EQ(r.err, c.err_start.empty() ? "" : c.err_start + usage);
+    }
+}
+
+TEST(CommandLine, UsageNamesEveryOptionWithinEightyColumns)
+{
+    const std::string usage = tp::sdl::usage_text();
+    EXPECT_EQ(usage.rfind("usage: tintpuzzler [--help] [--version]", 0), 0u) << usage;
+    EXPECT_NE(usage.find("TINTPUZL.DOC"), std::string::npos);
+    std::size_t start = 0;
+    for (std::size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
+}
+
+TEST(CommandLine, HelpThatCannotBeWrittenFails)
+{
+    std::FILE* full = std::fopen("/dev/full", "w");
+    if (full == nullptr) GTEST_SKIP() << "no /dev/full";
+    const Parsed r = parse({"--help"}, full);
+    std::fclose(full);
+    EXPECT_FALSE(r.result.run);
+    EXPECT_EQ(r.result.status, 2);
+    EXPECT_EQ(r.err.rfind("tintpuzzler: cannot write to standard output", 0), 0u) << r.err;
+}
+
+}  // namespace
