@@ -10,6 +10,7 @@
 
 #include "platform/machine.h"
 #include "platform/render.h"
+#include "platform/sdl/icon.h"
 #include "platform/sdl/sdl_keys.h"
 
 namespace tp::sdl {
@@ -188,6 +189,7 @@ bool SdlBackend::open_window()
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 240);
+    set_icon();
     // Systems without a native framebuffer get a renderer and one
     // window-sized texture instead.
     if (SDL_GetWindowSurface(window_) == nullptr) {
@@ -201,6 +203,16 @@ bool SdlBackend::open_window()
     SDL_StartTextInput();
     stale_ = true;
     return true;
+}
+
+void SdlBackend::set_icon()
+{
+    std::vector<std::uint32_t> icon = draw_icon(ICON_WINDOW_SIZE);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), ICON_WINDOW_SIZE, ICON_WINDOW_SIZE, 32,
+                                                        ICON_WINDOW_SIZE * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (s == nullptr) return;  // a window without its icon is still a game
+    SDL_SetWindowIcon(window_, s);
+    SDL_FreeSurface(s);
 }
 
 void SdlBackend::close_window()

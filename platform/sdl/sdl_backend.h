@@ -50,6 +50,7 @@ public:
 private:
     bool open_window();
     void close_window();
+    void set_icon();
     void handle(const SDL_Event& e);
     void present_if_changed();
     void present();
