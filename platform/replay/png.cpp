@@ -7,7 +7,7 @@
 
 namespace tp::replay {
 
-bool write_png(const std::string& path, const std::uint32_t* pixels, std::string& error)
+bool encode_png(const std::uint32_t* pixels, std::string& png, std::string& error)
 {
     std::vector<unsigned char> rgb(static_cast<std::size_t>(SCREEN_W) * SCREEN_H * 3);
     for (std::size_t i = 0; i < static_cast<std::size_t>(SCREEN_W) * SCREEN_H; ++i) {
@@ -23,8 +23,16 @@ bool write_png(const std::string& path, const std::uint32_t* pixels, std::string
     image.height = SCREEN_H;
     image.format = PNG_FORMAT_RGB;
     image.flags = PNG_IMAGE_FLAG_FAST;  // shots are written often and read rarely: favour speed over size
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), SCREEN_W * 3, nullptr)) {
-        error = "cannot write " + path + ": " + image.message;
+    // Encoded into memory, so the file itself goes through the same safe writer as the others.
+    png_alloc_size_t size = 0;
+    bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), SCREEN_W * 3, nullptr) != 0;
+    if (ok) {
+        png.resize(size);
+        ok = png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), SCREEN_W * 3, nullptr) != 0;
+        png.resize(size);
+    }
+    if (!ok) {
+        error = std::string("PNG encoder: ") + image.message;
         png_image_free(&image);
         return false;
     }

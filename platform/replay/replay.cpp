@@ -16,8 +16,8 @@ namespace {
 // Keys from a script on a virtual clock; saves the screen when the script says.
 class ReplayBackend : public Backend {
 public:
-    ReplayBackend(const Script& script, const Options& options, Result& result)
-        : script_(script), options_(options), result_(result), start_(options.clock * std::int64_t{1000}),
+    ReplayBackend(const Script& script, const Options& options, ShotFolder* folder, Result& result)
+        : script_(script), options_(options), folder_(folder), result_(result), start_(options.clock * std::int64_t{1000}),
           clock_(start_), base_(start_)
     {
     }
@@ -118,12 +118,12 @@ private:
                 options_.on_shot(*shot);
             }
         }
-        if (!options_.shots_dir.empty() && write_error_.empty())
-            write_shot_files(options_.shots_dir, name, display(), write_error_);
+        if (folder_ != nullptr && write_error_.empty()) folder_->write(name, display(), write_error_);
     }
 
     const Script& script_;
     const Options& options_;
+    ShotFolder* folder_;  // null: no files are written
     Result& result_;
     const std::int64_t start_;
     std::int64_t clock_;
@@ -151,11 +151,12 @@ Result run_with(void (*entry)(), const std::string& text, const Options& options
         result.status = 2;
         return result;
     }
-    if (!options.shots_dir.empty() && !make_folder(options.shots_dir, result.error)) {
+    ShotFolder folder;
+    if (!options.shots_dir.empty() && !folder.open(options.shots_dir, result.error)) {
         result.status = 2;
         return result;
     }
-    ReplayBackend replay(script, options, result);
+    ReplayBackend replay(script, options, options.shots_dir.empty() ? nullptr : &folder, result);
     {
         BackendInstalled installed(&replay);
         result.status = entry != nullptr ? run_program(entry) : run_game();

@@ -1,7 +1,9 @@
 #include "platform/replay/shot_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -13,34 +15,84 @@ namespace tp::replay {
 
 namespace {
 
-bool write_file(const std::string& path, const std::string& data, std::string& error)
+std::string reason(int err) { return std::strerror(err); }
+
+// Every byte, through short writes and interruptions.
+bool write_all(int fd, const std::string& data)
 {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool wrote = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    const int saved = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (!wrote || !closed) {
-        error = "cannot write " + path + ": " + std::strerror(wrote ? errno : saved);
-        return false;
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
     }
     return true;
 }
 
 }  // namespace
 
-bool make_folder(const std::string& dir, std::string& error)
+ShotFolder::~ShotFolder()
+{
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool ShotFolder::open(const std::string& dir, std::string& error)
 {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (!std::filesystem::is_directory(dir)) {
-        error = "cannot create the shots folder " + dir + (ec ? ": " + ec.message() : "");
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot create the shots folder " + dir + ": " + (ec ? ec.message() : reason(errno));
         return false;
     }
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+    dir_ = dir;
     return true;
+}
+
+std::string ShotFolder::shown(const std::string& file) const { return (std::filesystem::path(dir_) / file).string(); }
+
+bool ShotFolder::write_file(const std::string& file, const std::string& data, std::string& error)
+{
+    // A fresh name that nothing else uses: O_EXCL refuses whatever is there, links included.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temp = "." + file + "." + std::to_string(::getpid()) + "-" + std::to_string(temp_serial_++) + ".tmp";
+        fd = ::openat(fd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt == 100)) {
+            error = "cannot write " + shown(file) + ": " + reason(errno);
+            return false;
+        }
+    }
+    bool ok = write_all(fd, data);
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    // The rename replaces a link or a FIFO under the name itself, never what it points to.
+    if (ok && ::renameat(fd_, temp.c_str(), fd_, file.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlinkat(fd_, temp.c_str(), 0);
+        error = "cannot write " + shown(file) + ": " + reason(err);
+    }
+    return ok;
+}
+
+bool ShotFolder::remove_file(const std::string& file, std::string& error)
+{
+    if (::unlinkat(fd_, file.c_str(), 0) == 0 || errno == ENOENT) return true;
+    error = "cannot remove " + shown(file) + ": " + reason(errno);
+    return false;
 }
 
 std::string text_shot(const Display& d)
@@ -80,26 +132,36 @@ std::string pgm_shot(const unsigned char* page)
     return out;
 }
 
-bool write_shot_files(const std::string& dir, const std::string& name, const Display& d, std::string& error)
+bool ShotFolder::write(const std::string& name, const Display& d, std::string& error)
 {
-    const std::string base = (std::filesystem::path(dir) / name).string();
+    if (fd_ < 0) {
+        error = "no shots folder open";
+        return false;
+    }
     // A name used again in the other mode must not leave a mixed set of files behind.
     static const char* const text_suffixes[] = {".txt", ".attr"};
     static const char* const graphics_suffixes[] = {".pgm", ".p0.pgm", ".p1.pgm"};
-    std::error_code ec;
     if (d.graphics) {
-        for (const char* s : text_suffixes) std::filesystem::remove(base + s, ec);
-        if (!write_file(base + ".pgm", pgm_shot(d.pages[d.visual_page & 1]), error)) return false;
-        if (!write_file(base + ".p0.pgm", pgm_shot(d.pages[0]), error)) return false;
-        if (!write_file(base + ".p1.pgm", pgm_shot(d.pages[1]), error)) return false;
+        for (const char* s : text_suffixes)
+            if (!remove_file(name + s, error)) return false;
+        if (!write_file(name + ".pgm", pgm_shot(d.pages[d.visual_page & 1]), error)) return false;
+        if (!write_file(name + ".p0.pgm", pgm_shot(d.pages[0]), error)) return false;
+        if (!write_file(name + ".p1.pgm", pgm_shot(d.pages[1]), error)) return false;
     } else {
-        for (const char* s : graphics_suffixes) std::filesystem::remove(base + s, ec);
-        if (!write_file(base + ".txt", text_shot(d), error)) return false;
-        if (!write_file(base + ".attr", attr_shot(d), error)) return false;
+        for (const char* s : graphics_suffixes)
+            if (!remove_file(name + s, error)) return false;
+        if (!write_file(name + ".txt", text_shot(d), error)) return false;
+        if (!write_file(name + ".attr", attr_shot(d), error)) return false;
     }
     auto picture = std::make_unique<std::uint32_t[]>(static_cast<std::size_t>(SCREEN_W) * SCREEN_H);
     render_display(d, picture.get());
-    return write_png(base + ".png", picture.get(), error);
+    std::string png;
+    std::string why;
+    if (!encode_png(picture.get(), png, why)) {
+        error = "cannot write " + shown(name + ".png") + ": " + why;
+        return false;
+    }
+    return write_file(name + ".png", png, error);
 }
 
 }  // namespace tp::replay

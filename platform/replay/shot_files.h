@@ -8,13 +8,36 @@
 
 namespace tp::replay {
 
-// Creates the folder and its parents when missing; false with a message if it cannot.
-bool make_folder(const std::string& dir, std::string& error);
+// The shots folder, held open for the whole run. Every file is first written
+// to a fresh temporary file beside it and then renamed over its name, so a
+// link or a FIFO planted under a shot's name is replaced, never followed, and
+// no cut-short file is ever left under a shot's name.
+class ShotFolder {
+public:
+    ShotFolder() = default;
+    ~ShotFolder();
+    ShotFolder(const ShotFolder&) = delete;
+    ShotFolder& operator=(const ShotFolder&) = delete;
 
-// Writes NAME.txt and NAME.attr (text on view) or NAME.pgm, NAME.p0.pgm and
-// NAME.p1.pgm (graphics on view), and NAME.png, removing the other mode's files
-// left by an earlier shot of the same name. NAME must be a valid shot name.
-bool write_shot_files(const std::string& dir, const std::string& name, const Display& d, std::string& error);
+    // Creates the folder and its parents when missing (the folder itself may
+    // be a link: the user chose it) and opens it; false with a message if not.
+    bool open(const std::string& dir, std::string& error);
+
+    // Writes NAME.txt and NAME.attr (text on view) or NAME.pgm, NAME.p0.pgm and
+    // NAME.p1.pgm (graphics on view), and NAME.png, removing the other mode's
+    // files left by an earlier shot of the same name. NAME must be a valid shot
+    // name. False with a message naming the file and the reason.
+    bool write(const std::string& name, const Display& d, std::string& error);
+
+private:
+    bool write_file(const std::string& file, const std::string& data, std::string& error);
+    bool remove_file(const std::string& file, std::string& error);
+    std::string shown(const std::string& file) const;
+
+    int fd_ = -1;
+    std::string dir_;
+    unsigned long temp_serial_ = 0;
+};
 
 // The text screen as 25 lines of 80 characters in UTF-8, each ending "\n".
 std::string text_shot(const Display& d);
@@ -23,7 +46,8 @@ std::string attr_shot(const Display& d);
 // A graphics page as a binary PGM with colour numbers 0 to 15.
 std::string pgm_shot(const unsigned char* page);
 
-// A 640x350 picture of 0xRRGGBB pixels as an 8-bit RGB PNG file.
-bool write_png(const std::string& path, const std::uint32_t* pixels, std::string& error);
+// A 640x350 picture of 0xRRGGBB pixels as the bytes of an 8-bit RGB PNG
+// file; false with the encoder's message.
+bool encode_png(const std::uint32_t* pixels, std::string& png, std::string& error);
 
 }  // namespace tp::replay
