@@ -2,6 +2,7 @@
 // shot files, on small programs of the tests' own and on the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include "platform/backend.h"
@@ -109,6 +112,11 @@ TEST(ScriptParser, RejectsMalformedScriptsNamingLineAndToken)
         {std::string("a\x01z", 3), "script line 1: bad token 'a\\x01z': control character"},
         {std::string("ok\n\0", 4), "script line 2: bad token '\\x00': control character"},
         {"a\vb", "script line 1: bad token 'a\\x0bb': control character"},
+        // Their files would be the page files of shot "b".
+        {"b\n@shot b.p0", "script line 2: bad token 'b.p0': a shot name may not end in .p0 or .p1, the page "
+                          "files of another shot"},
+        {"@shot\nx.y.p1", "script line 2: bad token 'x.y.p1': a shot name may not end in .p0 or .p1, the page "
+                          "files of another shot"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -438,25 +446,111 @@ TEST(ReplayFiles, AFolderThatCannotBeMadeIsAnError)
     EXPECT_NE(r.error.find("shots folder"), std::string::npos) << r.error;
 }
 
-// ---------------------------------------------------------------------------
-// The command line
+// Whatever stands under a shot's name is replaced, never followed: nothing
+// outside the shots folder changes, and no temporary file stays behind.
+TEST(ReplayFiles, PlantedLinksFifosAndReadOnlyFilesAreReplaced)
+{
+    namespace fs = std::filesystem;
+    TempDir tmp;
+    const fs::path dir = tmp.path / "shots", outside = tmp.path / "outside";
+    fs::create_directories(dir);
+    fs::create_directories(outside);
+    std::ofstream(outside / "victim") << "victim";
+    fs::create_symlink("../outside/victim", dir / "t.txt");
+    fs::create_symlink("../outside/victim", dir / "g.p0.pgm");
+    fs::create_symlink("../outside/new", dir / "t.png");  // dangling: would create a file outside
+    fs::create_symlink(outside, dir / "g.png");           // a folder outside
+    ASSERT_EQ(mkfifo((dir / "t.attr").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((dir / "g.pgm").c_str(), 0600), 0);
+    std::ofstream(dir / "g.p1.pgm") << "read-only";
+    fs::permissions(dir / "g.p1.pgm", fs::perms::owner_read);
+
+    Options o;
+    o.shots_dir = dir.string();
+    const Result r = tp::replay::run_entry(two_mode_program, "@shot t a @shot g b", o);
+    ASSERT_EQ(r.status, 0) << r.error;
+
+    EXPECT_EQ(slurp(outside / "victim"), "victim");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(outside)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"victim"});
+    names.clear();
+    for (const auto& e : fs::directory_iterator(dir)) {
+        names.push_back(e.path().filename().string());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(e.path()))) << e.path();
+    }
+    std::sort(names.begin(), names.end());
+    const std::vector<std::string> expected = {"exit.p0.pgm", "exit.p1.pgm", "exit.pgm", "exit.png",
+                                               "g.p0.pgm",    "g.p1.pgm",    "g.pgm",    "g.png",
+                                               "t.attr",      "t.png",       "t.txt"};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(slurp(dir / "t.txt").size(), 25u * 81u + 3u * 2u);
+    EXPECT_EQ(slurp(dir / "g.p1.pgm").size(), 14u + 640u * 350u);
+}
 
 struct Cli {
     int status;
     std::string out, err;
 };
 
+// Runs the replay through the shell in `folder`, after the `setup` commands,
+// with standard input from a file "in" holding `input`; `args` may carry
+// more shell after the program's arguments.
+Cli run_in(const std::filesystem::path& folder, const std::string& setup, const std::string& args,
+           const std::string& input = "", const std::string& redirect = "<in >out 2>err",
+           const std::string& runner = "")
+{
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "in") << input;
+    const std::string cmd = "cd '" + folder.string() + "' && " + (setup.empty() ? "" : setup + " && ") + runner + " '" +
+                            TINT_REPLAY_BIN + "' " + args + " " + redirect;
+    const int rc = std::system(cmd.c_str());
+    return Cli{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(folder / "out"), slurp(folder / "err")};
+}
+
 Cli run_cli(const std::string& args, const std::string& input = "")
 {
     TempDir tmp;
-    std::filesystem::create_directories(tmp.path);
-    std::ofstream(tmp.path / "in") << input;
-    const std::string cmd =
-        std::string("cd '") + tmp.path.string() + "' && '" + TINT_REPLAY_BIN + "' " + args + " <in >out 2>err";
-    const int rc = std::system(cmd.c_str());
-    Cli c{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(tmp.path / "out"), slurp(tmp.path / "err")};
-    return c;
+    return run_in(tmp.path, "", args, input);
 }
+
+// A shot that cannot be written ends the run with status 2 naming the file
+// and the reason; no cut-short file is left under its name, and no temporary one.
+TEST(ReplayFiles, AFailedWriteLeavesNoFileBehind)
+{
+    struct Case {
+        const char* what;
+        std::string setup;
+        const char* message;
+        std::vector<std::string> left;  // the shots folder afterwards
+    };
+    const Case cases[] = {
+        // The limit stops the first graphics page; the menu's text screen fits.
+        {"disk full",
+         "mkdir shots && trap '' XFSZ && ulimit -f 100",
+         "cannot write shots/g.pgm: File too large",
+         {"t.attr", "t.png", "t.txt"}},
+        {"a folder under the name",
+         "mkdir -p shots/g.pgm/inside",
+         "cannot write shots/g.pgm: Is a directory",
+         {"g.pgm", "t.attr", "t.png", "t.txt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir tmp;
+        const Cli r = run_in(tmp.path, c.setup, "--shots shots -", "<ENTER> @shot t S @shot g <ESC> y E");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, std::string("tintpuzzler-replay: ") + c.message + "\n");
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(tmp.path / "shots"))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.left);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The command line
 
 TEST(ReplayCommandLine, UsageErrorsAndScripts)
 {
@@ -472,6 +566,7 @@ TEST(ReplayCommandLine, UsageErrorsAndScripts)
         {"--clock soon -", "", 2, "--clock needs a whole number"},
         {"--adapter vga -", "", 2, "--adapter needs a number or none"},
         {"a b", "", 2, "more than one script"},
+        {"-x file", "", 2, "unknown option -x"},
         {"missing.txt", "", 2, "cannot open the script missing.txt"},
         {"-", "E\n<FOO>", 2, "script line 2: bad token '<FOO>': unknown key name"},
         {"--adapter none -", "", 255, ""},
@@ -489,6 +584,52 @@ TEST(ReplayCommandLine, UsageErrorsAndScripts)
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: tintpuzzler-replay [--shots DIR] [--clock SECONDS] [--adapter N|none] SCRIPT", 0),
               0u);
+}
+
+// Every failure ends with status 2 and one line that says what went wrong,
+// never with an abort; a message that cannot be written is a failure too.
+TEST(ReplayCommandLine, FailuresEndWithStatusTwoAndOneLine)
+{
+    // Permissions stop everyone but root: a folder is locked to root's tests by running as nobody.
+    const std::string as_user = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+    struct Case {
+        const char* what;
+        std::string setup, args, input, redirect, runner;
+        const char* message;  // empty: standard error cannot be read
+    };
+    const std::string normal = "<in >out 2>err";
+    const Case cases[] = {
+        {"a folder as the script", "mkdir dir", "dir", "", normal, "", "cannot read the script dir: Is a directory"},
+        {"a folder as standard input", "", "-", "", "<. >out 2>err", "",
+         "cannot read the script from standard input: Is a directory"},
+        {"standard input closed", "", "-", "", "<&- >out 2>err", "",
+         "cannot read the script from standard input: Bad file descriptor"},
+        {"an unsearchable parent", "mkdir locked && chmod 000 locked && chmod 755 .", "--shots locked/shots -", "E",
+         normal, as_user, "cannot create the shots folder locked/shots: Permission denied"},
+        {"a link loop", "ln -s loop loop", "--shots loop/shots -", "E", normal, "",
+         "cannot create the shots folder loop/shots: Too many levels of symbolic links"},
+        {"a folder name too long", "", "--shots " + std::string(300, 'd') + " -", "E", normal, "",
+         "File name too long"},
+        {"help into a full device", "", "--help", "", "<in >/dev/full 2>err", "",
+         "cannot write the help text: No space left on device"},
+        {"an error into a full device", "", "-", "<FOO>", "<in >out 2>/dev/full", "", ""},
+        // The program ran out of keys (status 3), but the message about it was lost.
+        {"a message into a full device", "", "-", "<ENTER>", "<in >out 2>/dev/full", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir tmp;
+        const Cli r = run_in(tmp.path, c.setup, c.args, c.input, c.redirect, c.runner);
+        EXPECT_EQ(r.status, 2);
+        if (*c.message == '\0') continue;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.rfind("tintpuzzler-replay: ", 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.err.back(), '\n');
+        std::filesystem::permissions(tmp.path, std::filesystem::perms::owner_all);
+        if (std::filesystem::exists(tmp.path / "locked"))
+            std::filesystem::permissions(tmp.path / "locked", std::filesystem::perms::owner_all);
+    }
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/guarded.h"
 #include "platform/machine.h"
 
 namespace {
@@ -224,6 +227,31 @@ TEST(RuntimeDeathTest, NoBackendFailsLoudly)
 {
     tp::set_backend(nullptr);
     EXPECT_DEATH(tp::getch(), "no back end");
+}
+
+// Whatever escapes a program's main becomes its failure status and one line.
+TEST(GuardedMain, AnythingThrownIsOneLineAndTheFailureStatus)
+{
+    struct Case {
+        void (*body)();
+        const char* line;
+    };
+    const Case cases[] = {
+        {[] { throw std::bad_alloc(); }, "prog: out of memory\n"},
+        {[] { throw std::filesystem::filesystem_error("cannot", std::make_error_code(std::errc::io_error)); },
+         "prog: filesystem error: cannot: Input/output error\n"},
+        {[] { throw 42; }, "prog: unexpected failure\n"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        const int status = tp::guarded_main("prog", 7, [&] {
+            c.body();
+            return 0;
+        });
+        EXPECT_EQ(status, 7);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+    }
+    EXPECT_EQ(tp::guarded_main("prog", 7, [] { return 3; }), 3);
 }
 
 }  // namespace

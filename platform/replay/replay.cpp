@@ -17,8 +17,8 @@ namespace {
 class ReplayBackend : public Backend {
 public:
     ReplayBackend(const Script& script, const Options& options, ShotFolder* folder, Result& result)
-        : script_(script), options_(options), folder_(folder), result_(result), start_(options.clock * std::int64_t{1000}),
-          clock_(start_), base_(start_)
+        : script_(script), options_(options), folder_(folder), result_(result),
+          start_(options.clock * std::int64_t{1000}), clock_(start_), base_(start_)
     {
     }
 

@@ -1,13 +1,14 @@
 // tintpuzzler-replay: runs the game from a key script and saves shots.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
-#include <iterator>
-#include <fstream>
 #include <string>
 #include <string_view>
 
+#include "platform/guarded.h"
 #include "platform/replay/replay.h"
 
 namespace {
@@ -28,10 +29,24 @@ constexpr const char* usage_text =
     "Exit status: the program's own (0 after Exit, 255 when graphics cannot start),\n"
     "3 when the script runs out of keys, 2 for a usage error or a malformed script.\n";
 
+constexpr const char* usage_line =
+    "usage: tintpuzzler-replay [--shots DIR] [--clock SECONDS] [--adapter N|none] SCRIPT\n";
+
+// True when the whole text reached the stream.
+bool put(std::FILE* to, const std::string& text) { return std::fputs(text.c_str(), to) >= 0 && std::fflush(to) == 0; }
+
+// One line on standard error; false when it could not be written.
+bool say(const std::string& message) { return put(stderr, "tintpuzzler-replay: " + message + "\n"); }
+
+int error(const std::string& message)
+{
+    say(message);
+    return 2;
+}
+
 int usage_error(const std::string& message)
 {
-    std::cerr << "tintpuzzler-replay: " << message << "\n"
-              << "usage: tintpuzzler-replay [--shots DIR] [--clock SECONDS] [--adapter N|none] SCRIPT\n";
+    put(stderr, "tintpuzzler-replay: " + message + "\n" + usage_line);
     return 2;
 }
 
@@ -54,15 +69,20 @@ bool parse_integer(std::string_view s, long long limit, long long& value)
     return true;
 }
 
-bool read_all(std::istream& in, std::string& text)
+// The whole of an open file; false with errno set when it cannot be read (a directory, a closed descriptor).
+bool read_all(int fd, std::string& text)
 {
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int replay_main(int argc, char** argv)
 {
     tp::replay::Options options;
     options.keep_shots = false;  // the files are the output; no need to hold every screen
@@ -73,7 +93,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (!options_done && (arg == "--help" || arg == "-h")) {
-            std::cout << usage_text;
+            if (!put(stdout, usage_text))
+                return error(std::string("cannot write the help text: ") + std::strerror(errno));
             return 0;
         }
         if (!options_done && arg == "--") {
@@ -113,6 +134,8 @@ int main(int argc, char** argv)
             }
             continue;
         }
+        // "-" is standard input; any other word with a leading dash is an option we do not have.
+        if (!options_done && arg.size() > 1 && arg[0] == '-') return usage_error("unknown option " + std::string(arg));
         if (have_script) return usage_error("more than one script: " + std::string(arg));
         script_path = std::string(arg);
         have_script = true;
@@ -121,18 +144,27 @@ int main(int argc, char** argv)
 
     std::string text;
     if (script_path == "-") {
-        if (!read_all(std::cin, text)) return usage_error("cannot read the script from standard input");
+        if (!read_all(STDIN_FILENO, text))
+            return error(std::string("cannot read the script from standard input: ") + std::strerror(errno));
     } else {
-        std::ifstream in(script_path, std::ios::binary);
-        if (!in) return usage_error("cannot open the script " + script_path + ": " + std::strerror(errno));
-        if (!read_all(in, text)) return usage_error("cannot read the script " + script_path);
+        const int fd = ::open(script_path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return error("cannot open the script " + script_path + ": " + std::strerror(errno));
+        const bool read = read_all(fd, text);
+        const int err = errno;
+        ::close(fd);
+        if (!read) return error("cannot read the script " + script_path + ": " + std::strerror(err));
     }
 
     const tp::replay::Result result = tp::replay::run(text, options);
-    if (result.status == 2 && !result.error.empty()) {
-        std::cerr << "tintpuzzler-replay: " << result.error << "\n";
-    } else if (result.status == 3) {
-        std::cerr << "tintpuzzler-replay: the program asked for a key after the end of the script\n";
-    }
+    if (result.status == 2 && !result.error.empty()) return error(result.error);
+    // A message that cannot be written is a failure of its own.
+    if (result.status == 3 && !say("the program asked for a key after the end of the script")) return 2;
     return result.status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return tp::guarded_main("tintpuzzler-replay", 2, [&] { return replay_main(argc, argv); });
 }

@@ -118,6 +118,8 @@ private:
             // Two waits before one key add up, but never past the largest single wait.
             pending_wait_ = pending_wait_ + ms > MAX_WAIT_MS ? MAX_WAIT_MS : pending_wait_ + ms;
         } else {
+            if (page_file_name(arg))
+                return fail(arg_line, arg, "a shot name may not end in .p0 or .p1, the page files of another shot");
             if (!valid_shot_name(arg))
                 return fail(arg_line, arg, "a shot name is 1 to 200 letters, digits, '-', '_' and '.'");
             pending_shots_.emplace_back(arg);
@@ -171,8 +173,11 @@ private:
 
 }  // namespace
 
+bool page_file_name(std::string_view name) { return name.ends_with(".p0") || name.ends_with(".p1"); }
+
 bool valid_shot_name(std::string_view name)
 {
+    if (page_file_name(name)) return false;
     if (name.empty() || name.size() > MAX_SHOT_NAME || name == "." || name == "..") return false;
     for (char c : name) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||

@@ -30,8 +30,11 @@ constexpr std::size_t MAX_SHOT_NAME = 200;
 // Largest @wait, about 24 days.
 constexpr std::int64_t MAX_WAIT_MS = 2147483647;
 
-// True when NAME may be used as a shot name (a safe file name component).
+// True when NAME may be used as a shot name: a safe file name component
+// whose files cannot be those of another shot.
 bool valid_shot_name(std::string_view name);
+// True when NAME's files would be the page files of the shot before its last dot.
+bool page_file_name(std::string_view name);
 
 // Parses the whole text of a script. On a malformed script returns false,
 // leaves `out` unspecified and sets `error` to a message that names the line

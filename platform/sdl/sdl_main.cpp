@@ -3,20 +3,21 @@
 
 #include "game/game.h"
 #include "platform/backend.h"
+#include "platform/guarded.h"
 #include "platform/sdl/options.h"
 #include "platform/sdl/sdl_backend.h"
 
 int main(int argc, char** argv)
 {
-    tp::sdl::Options options;
-    const tp::sdl::CommandLine command_line = tp::sdl::parse_command_line(argc, argv, options, stdout, stderr);
-    if (!command_line.run) return command_line.status;
-    int status = 0;
-    {
+    // A failure of the machine itself (no memory left) ends the game as a failed start does.
+    return tp::guarded_main("tintpuzzler", 1, [&] {
+        tp::sdl::Options options;
+        const tp::sdl::CommandLine command_line = tp::sdl::parse_command_line(argc, argv, options, stdout, stderr);
+        if (!command_line.run) return command_line.status;
         tp::sdl::SdlBackend window;
         tp::set_backend(&window);
-        status = tp::run_game();
+        const int status = tp::run_game();
         tp::set_backend(nullptr);
-    }
-    return status;
+        return status;
+    });
 }
