@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,33 @@ TEST(CommandLine, HelpThatCannotBeWrittenFails)
     EXPECT_FALSE(r.result.run);
     EXPECT_EQ(r.result.status, 2);
     EXPECT_EQ(r.err.rfind("tintpuzzler: cannot write to standard output", 0), 0u) << r.err;
+}
+
+std::string read_source(const char* path)
+{
+    std::ifstream in(std::string(TINT_SOURCE_DIR "/") + path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(CommandLine, ManualAndManualPageDescribeEveryOption)
+{
+    const std::string usage = tp::sdl::usage_text();
+    const std::string synopsis = usage.substr(0, usage.find('\n'));
+    const std::string manual = read_source("TINTPUZL.DOC");
+    const std::string page = read_source("dist/tintpuzzler.6");
+    ASSERT_FALSE(manual.empty());
+    ASSERT_FALSE(page.empty());
+    EXPECT_NE(manual.find("    tintpuzzler " + synopsis.substr(synopsis.find('['))), std::string::npos)
+        << "TINTPUZL.DOC should show the synopsis: " << synopsis;
+    for (std::size_t at = 0; (at = synopsis.find("[--", at)) != std::string::npos; ++at) {
+        const std::string name = synopsis.substr(at + 1, synopsis.find_first_of(" ]", at) - at - 1);
+        std::string roff;
+        for (const char c : name) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(manual.find("    " + name + " "), std::string::npos) << name << " in TINTPUZL.DOC";
+        EXPECT_NE(page.find(roff, page.find(".SH OPTIONS")), std::string::npos) << name << " in dist/tintpuzzler.6";
+    }
 }
 
 }  // namespace
