@@ -22,6 +22,22 @@ constexpr int CURSOR_TOP = 12;  // the underline cursor covers the cell's two bo
 // upright strokes and keeps the bars of E, F, H and the like one pixel thin.
 constexpr int glyph_row_of[CELL_H] = {-1, 0, 1, 1, 2, 2, 3, 4, 4, 5, 5, 6, 7, -1};
 
+// Marks whose dots the row doubling would stretch into short bars (a colon
+// would read as two strokes): drawn for the cell directly, dots two by two,
+// standing on the same line as the letters.
+struct TextGlyph {
+    char ch;
+    std::uint8_t rows[CELL_H];
+};
+constexpr TextGlyph cell_glyphs[] = {
+    {'.', {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x30, 0x30, 0, 0}},
+    {',', {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x30, 0x30, 0x60, 0}},
+    {':', {0, 0, 0, 0, 0x30, 0x30, 0, 0, 0, 0, 0x30, 0x30, 0, 0}},
+    {';', {0, 0, 0, 0, 0x30, 0x30, 0, 0, 0, 0, 0x30, 0x30, 0x60, 0}},
+    {'!', {0, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0, 0, 0x30, 0x30, 0, 0}},
+    {'?', {0, 0x78, 0xCC, 0xCC, 0x0C, 0x0C, 0x18, 0x30, 0, 0, 0x30, 0x30, 0, 0}},
+};
+
 // Double-line box characters, drawn so that neighbours join edge to edge:
 // upright lines in columns 2 and 5, level lines in rows 5 and 8.
 constexpr int BOX_LEFT_COL = 2, BOX_RIGHT_COL = 5, BOX_TOP_ROW = 5, BOX_BOTTOM_ROW = 8;
@@ -83,6 +99,7 @@ const GlyphTables& glyphs()
         GlyphTables t{};
         for (int c = 32; c < 127; ++c)
             for (int r = 0; r < CELL_H; ++r) t.rows[c][r] = glyph_row_of[r] < 0 ? 0 : font8x8[c][glyph_row_of[r]];
+        for (const TextGlyph& g : cell_glyphs) std::memcpy(t.rows[static_cast<unsigned char>(g.ch)], g.rows, CELL_H);
         draw_box_glyphs(t);
         for (int b = 0; b < 256; ++b)
             for (int k = 0; k < 8; ++k) t.masks[b][k] = (b & (0x80 >> k)) ? 0xFFFFFFFFu : 0u;
