@@ -1,8 +1,11 @@
 // What one frame costs the window: the picture on view turned into pixels
 // (render_display), and those pixels scaled into a window surface.
-// Target: under 0.2 ms for each 640x350 conversion.
+// Targets: under 0.2 ms for each 640x350 conversion; conversion and sharp
+// scaling of a whole 1920x1080 frame under 2 ms. A plain nearest-neighbour
+// scaler runs beside it as the baseline the sharp one is measured against.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -10,6 +13,9 @@
 #include "platform/machine.h"
 #include "platform/render.h"
 #include "platform/sdl/scaler.h"
+
+using tp::sdl::Box;
+using tp::sdl::SharpScaler;
 
 namespace {
 
@@ -62,7 +68,7 @@ void frame(benchmark::State& state, bool graphics)
     const int h = static_cast<int>(state.range(1));
     std::vector<std::uint32_t> picture(tp::SCREEN_W * tp::SCREEN_H);
     std::vector<std::uint32_t> surface(static_cast<std::size_t>(w) * h);
-    tp::sdl::SharpScaler scaler;
+    SharpScaler scaler;
     scaler.set_target(w, h);
     for (auto _ : state) {
         tp::render_display(*d, picture.data());
@@ -72,9 +78,66 @@ void frame(benchmark::State& state, bool graphics)
     }
 }
 
+// The baseline: each output pixel takes the source pixel under its centre,
+// through a column table, rows copied when they repeat.
+class NearestScaler {
+public:
+    void set_target(int w, int h)
+    {
+        w_ = w;
+        h_ = h;
+        box_ = tp::sdl::fit_4_3(w, h);
+        cols_.resize(static_cast<std::size_t>(box_.w));
+        for (int x = 0; x < box_.w; ++x) cols_[static_cast<std::size_t>(x)] = x * SharpScaler::SRC_W / box_.w;
+    }
+    void scale(const std::uint32_t* src, std::uint32_t* dst)
+    {
+        std::fill_n(dst, static_cast<std::size_t>(w_) * h_, 0xFF000000u);
+        int last = -1;
+        for (int y = 0; y < box_.h; ++y) {
+            std::uint32_t* out = dst + static_cast<std::ptrdiff_t>(box_.y + y) * w_ + box_.x;
+            const int sy = y * SharpScaler::SRC_H / box_.h;
+            if (sy == last) {
+                std::copy_n(out - w_, box_.w, out);
+                continue;
+            }
+            last = sy;
+            const std::uint32_t* in = src + static_cast<std::ptrdiff_t>(sy) * SharpScaler::SRC_W;
+            for (int x = 0; x < box_.w; ++x) out[x] = in[cols_[static_cast<std::size_t>(x)]] | 0xFF000000u;
+        }
+    }
+
+private:
+    int w_ = 0, h_ = 0;
+    Box box_{0, 0, 0, 0};
+    std::vector<int> cols_;
+};
+
+void frame_nearest(benchmark::State& state, bool graphics)
+{
+    const auto d = sample(graphics);
+    const int w = static_cast<int>(state.range(0));
+    const int h = static_cast<int>(state.range(1));
+    std::vector<std::uint32_t> picture(tp::SCREEN_W * tp::SCREEN_H);
+    std::vector<std::uint32_t> surface(static_cast<std::size_t>(w) * h);
+    NearestScaler scaler;
+    scaler.set_target(w, h);
+    for (auto _ : state) {
+        tp::render_display(*d, picture.data());
+        scaler.scale(picture.data(), surface.data());
+        benchmark::DoNotOptimize(surface.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_FramePage(benchmark::State& state) { frame(state, true); }
 void BM_FrameTextScreen(benchmark::State& state) { frame(state, false); }
 BENCHMARK(BM_FramePage)->Args({640, 480})->Args({960, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameTextScreen)->Args({640, 480})->Args({960, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+void BM_FramePageNearest(benchmark::State& state) { frame_nearest(state, true); }
+void BM_FrameTextScreenNearest(benchmark::State& state) { frame_nearest(state, false); }
+BENCHMARK(BM_FramePageNearest)->Args({960, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameTextScreenNearest)->Args({960, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The picture in the window: 4:3, letter-boxed, and sharp at any size.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "platform/render.h"
+#include "platform/replay/replay.h"
 #include "platform/sdl/scaler.h"
 
 namespace {
@@ -130,6 +133,76 @@ TEST(Scaler, BarsAreBlackAndEveryPixelOpaque)
     s.scale(src.data(), padded.data(), 700 * 4);
     EXPECT_EQ(padded[639], OPAQUE | WHITE);
     EXPECT_EQ(padded[640], 0x12345678u);
+}
+
+// Heights of the alternating runs of two colours along a line of output
+// pixels: a pure pixel counts whole for its run, a blended one counts its
+// share for each of the two runs it joins. Uses the red channel, where the
+// board's brown (0xAA) and black differ.
+std::vector<double> run_heights(const std::vector<std::uint32_t>& line, int* blended_pairs)
+{
+    constexpr double LIT = 0xAA;
+    std::vector<double> heights{0.0};
+    bool lit = ((line.front() >> 16) & 0xFF) == 0xAA;
+    bool last_blended = false;
+    *blended_pairs = 0;
+    for (const std::uint32_t p : line) {
+        const double share = ((p >> 16) & 0xFF) / LIT;  // of the lit colour
+        if (share == 1.0 || share == 0.0) {
+            if ((share == 1.0) != lit) {
+                heights.push_back(0.0);
+                lit = !lit;
+            }
+            heights.back() += 1.0;
+            last_blended = false;
+        } else {
+            heights.back() += lit ? share : 1.0 - share;
+            heights.push_back(lit ? 1.0 - share : share);
+            lit = !lit;
+            if (last_blended) ++*blended_pairs;
+            last_blended = true;
+        }
+    }
+    // The runs at either end are cut by where the line was taken.
+    heights.erase(heights.begin());
+    heights.pop_back();
+    return heights;
+}
+
+TEST(Scaler, BoardAt960x720HasNoBands)
+{
+    // The board's surface alternates brown and black from line to line, and
+    // in pairs of columns: nearest neighbour would make some lines two
+    // pixels high and some three.
+    const tp::replay::Result r = tp::replay::run("<ENTER> S @shot board <ESC> y E");
+    std::vector<std::uint32_t> picture(SharpScaler::SRC_W * SharpScaler::SRC_H);
+    tp::render_display(r.shot("board").screen, picture.data());
+    const Image out = scaled(picture, 960, 720);
+
+    // Surface lines 40 to 337, seen down the column of source column 240
+    // (left of the holes), which shows pure in output column 361.
+    constexpr int TOP = 40, BOTTOM = 337, COLUMN = 361;
+    std::vector<std::uint32_t> column;
+    for (int y = static_cast<int>(std::ceil(TOP * 720.0 / 350)); y < (BOTTOM + 1) * 720 / 350; ++y)
+        column.push_back(out.at(COLUMN, y));
+    int blended_pairs = 0;
+    const std::vector<double> lines = run_heights(column, &blended_pairs);
+    EXPECT_GE(lines.size(), 290u);
+    EXPECT_EQ(blended_pairs, 0) << "each seam blends one pixel at most";
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        ASSERT_NEAR(lines[i], 720.0 / 350, 0.02) << "line " << i << " from the top of the surface";
+
+    // Across a lit surface line where it shows pure: column pairs 3 pixels wide.
+    int row = -1;
+    for (int y = 200; y < 260 && row < 0; ++y)
+        if (((out.at(COLUMN, y) >> 16) & 0xFF) == 0xAA) row = y;
+    ASSERT_GE(row, 0);
+    std::vector<std::uint32_t> across;
+    for (int x = 232 * 3 / 2; x < 248 * 3 / 2; ++x) across.push_back(out.at(x, row));
+    const std::vector<double> pairs = run_heights(across, &blended_pairs);
+    EXPECT_EQ(blended_pairs, 0);
+    ASSERT_GE(pairs.size(), 6u);
+    for (double w : pairs) EXPECT_NEAR(w, 3.0, 0.02);
 }
 
 }  // namespace
