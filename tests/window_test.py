@@ -6,16 +6,12 @@ message when there is no display at all.
 Usage: window_test.py BUILD_DIR
 """
 import os
-import shutil
-import signal
-import struct
 import subprocess
-import sys
-import tempfile
 import time
 from collections import Counter
 
-from xsession import NO_GRAPHICS, TIMEOUT, XServer, check, failures, run
+import xsession
+from xsession import NO_GRAPHICS, TIMEOUT, Game, check
 
 EGA = {
     0x000000: "black", 0x0000AA: "blue", 0x00AA00: "green", 0x00AAAA: "cyan",
@@ -24,101 +20,6 @@ EGA = {
     0x55FFFF: "light cyan", 0xFF5555: "light red", 0xFF55FF: "light magenta",
     0xFFFF55: "yellow", 0xFFFFFF: "white",
 }
-
-class Game:
-    """tintpuzzler on the X server, with its key and frame timestamps."""
-
-    def __init__(self, binary, display, workdir):
-        self.trace = os.path.join(workdir, "trace-%d.txt" % time.monotonic_ns())
-        env = dict(os.environ, DISPLAY=display, TINTPUZZLER_TRACE=self.trace)
-        env.pop("SDL_VIDEODRIVER", None)
-        env.pop("WAYLAND_DISPLAY", None)
-        self.env = env
-        # A shell's background job ignores SIGINT; a player's terminal does not.
-        self.proc = subprocess.Popen([binary], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                     preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
-        self.window = run("xdotool", "search", "--sync", "--name", "^Tintpuzzler$", env=env).split()[0]
-        run("xdotool", "windowfocus", "--sync", self.window, env=env)
-        self.wait_frames(1)
-
-    def frames(self):
-        try:
-            with open(self.trace) as f:
-                return sum(1 for line in f if line.startswith("frame "))
-        except FileNotFoundError:
-            return 0
-
-    def wait_frames(self, count):
-        """Waits until at least count frames were presented, then for the
-        picture to settle (no new frame for a moment)."""
-        deadline = time.monotonic() + TIMEOUT
-        while self.frames() < count:
-            if time.monotonic() > deadline or self.proc.poll() is not None:
-                raise RuntimeError("no frame %d (status %s)" % (count, self.proc.poll()))
-            time.sleep(0.01)
-        seen = self.frames()
-        while True:
-            time.sleep(0.15)
-            now = self.frames()
-            if now == seen:
-                return now
-            seen = now
-
-    def keys(self, *names):
-        """Types keys and waits for the picture they change."""
-        before = self.frames()
-        run("xdotool", "key", "--delay", "30", *names, env=self.env)
-        return self.wait_frames(before + 1)
-
-    def keys_no_wait(self, *names):
-        run("xdotool", "key", "--delay", "30", *names, env=self.env)
-
-    def screenshot(self):
-        raw = subprocess.run(["xwd", "-id", self.window, "-silent"], env=self.env, check=True,
-                             capture_output=True, timeout=TIMEOUT).stdout
-        return parse_xwd(raw)
-
-    def geometry(self):
-        out = run("xdotool", "getwindowgeometry", "--shell", self.window, env=self.env)
-        g = dict(line.split("=", 1) for line in out.split())
-        return int(g["WIDTH"]), int(g["HEIGHT"])
-
-    def finish(self):
-        try:
-            out, err = self.proc.communicate(timeout=TIMEOUT)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            out, err = self.proc.communicate()
-            return None, out, err
-        return self.proc.returncode, out.decode(), err.decode()
-
-    def kill(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
-
-
-def parse_xwd(raw):
-    """An X window dump of a TrueColor window: (width, height, pixels as 0xRRGGBB)."""
-    fields = struct.unpack(">25I", raw[:100])
-    header_size, _version, pixmap_format, _depth, width, height = fields[:6]
-    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
-    red_mask, green_mask, blue_mask, ncolors = fields[14], fields[15], fields[16], fields[19]
-    if pixmap_format != 2 or bits_per_pixel != 32:
-        raise RuntimeError("unexpected dump: format %d, %d bits" % (pixmap_format, bits_per_pixel))
-    data = raw[header_size + ncolors * 12:]
-    order = "<" if byte_order == 0 else ">"
-
-    def channel(p, mask):
-        shift = (mask & -mask).bit_length() - 1
-        return (p & mask) >> shift
-
-    pixels = []
-    for y in range(height):
-        row = struct.unpack_from(order + "%dI" % width, data, y * bytes_per_line)
-        pixels.extend(channel(p, red_mask) << 16 | channel(p, green_mask) << 8 | channel(p, blue_mask)
-                      for p in row)
-    return width, height, pixels
 
 
 def palette_check(shot, expected, what):
@@ -135,8 +36,8 @@ def palette_check(shot, expected, what):
         check(n >= 100, "%s: %s (%06X) on screen, %d pixels" % (what, EGA[colour], colour, n))
 
 
-def full_visit(binary, display, workdir):
-    game = Game(binary, display, workdir)
+def full_visit(binary, server, workdir):
+    game = Game(binary, server, workdir)
     try:
         check(game.geometry() == (960, 720), "opens at 960x720 on a 1280x1024 screen: %r" % (game.geometry(),))
         game.keys("space")  # the title page waits for any key
@@ -151,8 +52,8 @@ def full_visit(binary, display, workdir):
         # Letter-boxed when the window is wider than 4:3: bars left and right.
         before = game.frames()
         # (xwd sees only what is on the screen, so the window moves to its corner)
-        run("xdotool", "windowmove", "--sync", game.window, "0", "0", env=game.env)
-        run("xdotool", "windowsize", game.window, "1200", "720", env=game.env)
+        game.xdotool("windowmove", "--sync", game.window, 0, 0)
+        game.xdotool("windowsize", game.window, 1200, 720)
         game.wait_frames(before + 1)
         w, h, px = game.screenshot()
         bars = all(px[y * w + x] == 0 for y in range(0, h, 7) for x in list(range(0, 118)) + list(range(1082, 1200)))
@@ -170,19 +71,14 @@ def full_visit(binary, display, workdir):
         game.kill()
 
 
-def closing(binary, display, workdir):
+def closing(binary, server, workdir):
     """Every way of closing ends at once with status 0, like Exit."""
-    ways = [
-        ("SIGTERM", lambda g: g.proc.send_signal(signal.SIGTERM)),
-        ("SIGINT", lambda g: g.proc.send_signal(signal.SIGINT)),
-        ("Alt+F4", lambda g: g.keys_no_wait("alt+F4")),
-    ]
-    for name, close in ways:
-        game = Game(binary, display, workdir)
+    for name in ("SIGTERM", "SIGINT", "Alt+F4"):
+        game = Game(binary, server, workdir)
         try:
             game.keys("space")  # at the main menu, waiting for a key
             start = time.monotonic()
-            close(game)
+            game.close(name)
             status, _, _ = game.finish()
             elapsed = time.monotonic() - start
             check(status == 0 and elapsed < 2.0,
@@ -214,28 +110,13 @@ def no_display(binary, display):
           "the terminal shows the missing display before the game's message: %r" % both)
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    binary = os.path.join(os.path.abspath(sys.argv[1]), "tintpuzzler")
-    missing = [t for t in ("Xvfb", "xdotool", "xwd") if shutil.which(t) is None]
-    if missing:
-        sys.exit("window test needs %s (Debian: xvfb xdotool x11-apps)" % ", ".join(missing))
-    if not os.access(binary, os.X_OK):
-        sys.exit("no %s" % binary)
-
-    server = XServer()
-    try:
-        with tempfile.TemporaryDirectory() as workdir:
-            full_visit(binary, server.display, workdir)
-            closing(binary, server.display, workdir)
-            no_display(binary, server.display)
-    finally:
-        server.close()
-    if failures:
-        sys.exit("window test: %d check(s) failed" % len(failures))
-    print("window test: every check passed")
+def visit(paths, server, workdir):
+    binary = paths["tintpuzzler"]
+    full_visit(binary, server, workdir)
+    closing(binary, server, workdir)
+    no_display(binary, server.display)
 
 
 if __name__ == "__main__":
-    main()
+    xsession.main(__doc__, "window test", ("Xvfb", "xdotool", "xwd"), "xvfb xdotool x11-apps", ["tintpuzzler"],
+                  visit)

@@ -1,7 +1,17 @@
-"""What the window scripts share: a private X server, the sanitizer
-suppressions for system libraries, and a running tally of checks."""
+"""What the window scripts share: a private X server, the game running on
+it with its key and frame timestamps, the X11 requests a window manager
+would send, window dumps, the sanitizer suppressions for system libraries,
+and a running tally of checks."""
 import os
+import shutil
+import signal
+import socket
+import struct
 import subprocess
+import sys
+import tempfile
+import time
+import uuid
 
 TIMEOUT = 10.0
 NO_GRAPHICS = "\n\nGraphics not supported.  See TINTPUZL.DOC\n"
@@ -44,3 +54,208 @@ class XServer:
     def close(self):
         self.proc.terminate()
         self.proc.wait(timeout=TIMEOUT)
+
+
+class Game:
+    """tintpuzzler on the X server, with its key and frame timestamps."""
+
+    def __init__(self, binary, server, workdir):
+        self.server = server
+        self.trace = os.path.join(workdir, "trace-%s.txt" % uuid.uuid4().hex)
+        # Whatever the program starts inherits this mark, so leftovers can be found.
+        self.mark = "TINT_WINDOW_RUN=" + uuid.uuid4().hex
+        name, value = self.mark.split("=")
+        env = dict(os.environ, DISPLAY=server.display, TINTPUZZLER_TRACE=self.trace)
+        env[name] = value
+        for k in ("SDL_VIDEODRIVER", "WAYLAND_DISPLAY"):
+            env.pop(k, None)
+        self.env = env
+        # A shell's background job ignores SIGINT; a player's terminal does not.
+        self.proc = subprocess.Popen([binary], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                     preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+        self.window = int(run("xdotool", "search", "--sync", "--pid", str(self.proc.pid), "--name",
+                              "^Tintpuzzler$", env=env).split()[0])
+        self.xdotool("windowfocus", "--sync", self.window)
+        self.wait_frames(1)
+
+    def xdotool(self, *args):
+        return run("xdotool", *(str(a) for a in args), env=self.env)
+
+    def stamps(self, kind):
+        try:
+            with open(self.trace) as f:
+                return [int(line.split()[1]) for line in f if line.startswith(kind + " ")]
+        except FileNotFoundError:
+            return []
+
+    def frames(self):
+        return len(self.stamps("frame"))
+
+    def wait_frames(self, count):
+        """Waits until at least count frames were presented, then for the
+        picture to settle (no new frame for a moment)."""
+        deadline = time.monotonic() + TIMEOUT
+        while self.frames() < count:
+            if time.monotonic() > deadline or self.proc.poll() is not None:
+                raise RuntimeError("no frame %d (status %s)" % (count, self.proc.poll()))
+            time.sleep(0.01)
+        seen = self.frames()
+        while True:
+            time.sleep(0.15)
+            now = self.frames()
+            if now == seen:
+                return now
+            seen = now
+
+    def keys(self, *names):
+        """Types keys and waits for the picture they change."""
+        before = self.frames()
+        self.keys_no_wait(*names)
+        return self.wait_frames(before + 1)
+
+    def keys_no_wait(self, *names):
+        self.xdotool("key", "--delay", "30", *names)
+
+    def screenshot(self):
+        raw = subprocess.run(["xwd", "-id", str(self.window), "-silent"], env=self.env, check=True,
+                             capture_output=True, timeout=TIMEOUT).stdout
+        return parse_xwd(raw)
+
+    def geometry(self):
+        out = self.xdotool("getwindowgeometry", "--shell", self.window)
+        g = dict(line.split("=", 1) for line in out.split())
+        return int(g["WIDTH"]), int(g["HEIGHT"])
+
+    def cpu_seconds(self):
+        with open("/proc/%d/stat" % self.proc.pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def close(self, how):
+        """Closes the program as a player can: "SIGINT", "SIGTERM", "Alt+F4"
+        or the window manager's close message."""
+        if how in ("SIGINT", "SIGTERM"):
+            self.proc.send_signal(getattr(signal, how))
+        elif how == "Alt+F4":
+            self.keys_no_wait("alt+F4")
+        else:
+            close_message(self.server.number, self.window)
+
+    def finish(self):
+        """(status, stdout, stderr) once the program ends; status None when
+        it had to be killed."""
+        try:
+            out, err = self.proc.communicate(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            out, err = self.proc.communicate()
+            return None, out.decode(), err.decode()
+        return self.proc.returncode, out.decode(), err.decode()
+
+    def leftovers(self):
+        """Processes still carrying this run's mark."""
+        found = []
+        for pid in os.listdir("/proc"):
+            if not pid.isdigit():
+                continue
+            try:
+                with open("/proc/%s/environ" % pid, "rb") as f:
+                    if self.mark.encode() in f.read().split(b"\0"):
+                        found.append(int(pid))
+            except OSError:
+                pass
+        return found
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+
+def close_message(display_number, window):
+    """What a window manager sends when the close button is clicked: a
+    WM_DELETE_WINDOW client message, spoken straight to the X server."""
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    s.settimeout(TIMEOUT)
+    s.connect("/tmp/.X11-unix/X" + display_number)
+
+    def read(n):
+        data = b""
+        while len(data) < n:
+            chunk = s.recv(n - len(data))
+            if not chunk:
+                raise RuntimeError("X server closed the connection")
+            data += chunk
+        return data
+
+    s.sendall(struct.pack("<BxHHHHxx", 0x6C, 11, 0, 0, 0))
+    head = read(8)
+    if head[0] != 1:
+        raise RuntimeError("X server refused the connection")
+    read(struct.unpack("<H", head[6:8])[0] * 4)
+
+    def atom(name):
+        data = name.encode()
+        pad = (4 - len(data) % 4) % 4
+        s.sendall(struct.pack("<BBHHxx", 16, 0, 2 + (len(data) + pad) // 4, len(data)) + data + b"\0" * pad)
+        while True:
+            reply = read(32)
+            if reply[0] == 1:
+                return struct.unpack("<I", reply[8:12])[0]
+            if reply[0] == 0:
+                raise RuntimeError("X error %d" % reply[1])
+
+    protocols, delete = atom("WM_PROTOCOLS"), atom("WM_DELETE_WINDOW")
+    event = struct.pack("<BBHII5I", 33, 32, 0, window, protocols, delete, 0, 0, 0, 0)
+    s.sendall(struct.pack("<BBHII", 25, 0, 11, window, 0) + event)
+    atom("WM_PROTOCOLS")  # a round trip: the message has been delivered
+    s.close()
+
+
+def parse_xwd(raw):
+    """An X window dump of a TrueColor window: (width, height, pixels as 0xRRGGBB)."""
+    fields = struct.unpack(">25I", raw[:100])
+    header_size, _version, pixmap_format, _depth, width, height = fields[:6]
+    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
+    red_mask, green_mask, blue_mask, ncolors = fields[14], fields[15], fields[16], fields[19]
+    if pixmap_format != 2 or bits_per_pixel != 32:
+        raise RuntimeError("unexpected dump: format %d, %d bits" % (pixmap_format, bits_per_pixel))
+    data = raw[header_size + ncolors * 12:]
+    order = "<" if byte_order == 0 else ">"
+
+    def channel(p, mask):
+        shift = (mask & -mask).bit_length() - 1
+        return (p & mask) >> shift
+
+    pixels = []
+    for y in range(height):
+        row = struct.unpack_from(order + "%dI" % width, data, y * bytes_per_line)
+        pixels.extend(channel(p, red_mask) << 16 | channel(p, green_mask) << 8 | channel(p, blue_mask)
+                      for p in row)
+    return width, height, pixels
+
+
+def main(doc, what, tools, debian, programs, body):
+    """The whole of a window script: checks its argument (the build folder),
+    the tools and the programs it needs, then runs body(paths, server,
+    workdir) with the programs' paths by name, and exits with the tally."""
+    if len(sys.argv) != 2:
+        sys.exit(doc)
+    build = os.path.abspath(sys.argv[1])
+    missing = [t for t in tools if shutil.which(t) is None]
+    if missing:
+        sys.exit("%s needs %s (Debian: %s)" % (what, ", ".join(missing), debian))
+    paths = {name: os.path.join(build, name) for name in programs}
+    for path in paths.values():
+        if not os.access(path, os.X_OK):
+            sys.exit("no %s" % path)
+
+    server = XServer()
+    try:
+        with tempfile.TemporaryDirectory() as workdir:
+            body(paths, server, workdir)
+    finally:
+        server.close()
+    if failures:
+        sys.exit("%s: %d check(s) failed" % (what, len(failures)))
+    print("%s: every check passed" % what)
