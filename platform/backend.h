@@ -26,6 +26,16 @@ public:
 void set_backend(Backend* backend);
 Backend& backend();
 
+// Installs a back end for a scope and takes it out again when the scope is
+// left, by an exception or a failed test assertion as well.
+class BackendInstalled {
+public:
+    explicit BackendInstalled(Backend& b) { set_backend(&b); }
+    ~BackendInstalled() { set_backend(nullptr); }
+    BackendInstalled(const BackendInstalled&) = delete;
+    BackendInstalled& operator=(const BackendInstalled&) = delete;
+};
+
 // Thrown by exit() (and by a back end that must stop the program, such as a
 // closed window or a script with no keys left) to unwind to run_program.
 struct ProgramEnd {

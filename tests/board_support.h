@@ -18,27 +18,11 @@
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/replay/replay.h"
+#include "tests/board_reference.h"
 
 namespace boardtest {
 
-constexpr int BOARD = 6, BACK = 7, CURSOR = 12, MESSAGE = 10, YELLOW = 14, BLUE = 1;
-constexpr const char* LETTERS = "KBGYRWMC";
-constexpr int SLOT_COLOUR[8] = {0, 1, 2, 14, 4, 15, 5, 3};
-constexpr int NAME_COLOURS[11] = {0, 4, 2, 15, 9, 14, 5, 9, 1, 13, 10};
-
-inline int colour_of(char letter)
-{
-    for (int s = 0; s < 8; ++s)
-        if (LETTERS[s] == letter || LETTERS[s] == letter - 'a' + 'A') return SLOT_COLOUR[s];
-    return -1;
-}
-
-inline char letter_of(int colour)
-{
-    for (int s = 0; s < 8; ++s)
-        if (SLOT_COLOUR[s] == colour) return LETTERS[s];
-    return '?';
-}
+using namespace ref;
 
 // ---------------------------------------------------------------------------
 // Scripts
@@ -77,7 +61,7 @@ inline std::string row_keys(const std::string& guess, bool enter = true)
 }
 
 // ---------------------------------------------------------------------------
-// Expected geometry, from the board's worked values
+// Expected geometry
 
 struct Geom {
     int npegs;
@@ -87,28 +71,17 @@ struct Geom {
 
     explicit Geom(int pegs) : npegs(pegs)
     {
-        const int x_left[] = {272, 257, 242, 227};
-        for (int n = 1; n <= npegs; ++n) x[n] = x_left[npegs - 3] + (n - 1) * 31;
-        for (int r = 1; r <= 12; ++r) y[r] = 315 - 23 * (r - 1);
+        for (int n = 1; n <= npegs; ++n) x[n] = hole_x(npegs, n);
+        for (int r = 1; r <= 12; ++r) y[r] = row_y(r);
         left = x[1] - 31;
         right = x[npegs] + 62;
         top = 39;
         bottom = 338;
         name_x = left / 2;
     }
-    // Centre of diamond k of a row, in filling order: columns left to right,
-    // the lower diamond first.
-    int diamond_x(int k) const { return x[npegs] + 31 + (k / 2) * 10; }
-    int diamond_y(int row, int k) const { return k % 2 == 0 ? y[row] + 5 : y[row] - 5; }
+    int diamond_x(int k) const { return ref::diamond_x(npegs, k); }
+    int diamond_y(int row, int k) const { return ref::diamond_y(row, k); }
 };
-
-inline int pattern9(int px, int py)
-{
-    const int byte = (py % 8) % 2 == 0 ? 0xCC : 0x33;
-    return (byte & (0x80 >> (px % 8))) ? BOARD : 0;
-}
-
-inline int legend_top(int ncolors, int i) { return (349 - ncolors * 23) / 2 + i * 23; }
 
 // ---------------------------------------------------------------------------
 // A graphics page

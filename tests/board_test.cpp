@@ -100,7 +100,7 @@ Problems board_problems(const Page& p, const Geom& g, int ncolors)
         for (int x = g.left + 1; x < g.right; ++x) {
             bool skip = false;
             for (const Rect& b : boxes) skip = skip || inside(x, y, b);
-            if (!skip) probs.expect(x, y, p.at(x, y), pattern9(x, y), "surface");
+            if (!skip) probs.expect(x, y, p.at(x, y), pattern9(x, y, BOARD), "surface");
         }
 
     std::vector<Rect> not_surroundings = {{g.left, g.top, g.right, g.bottom},

@@ -4,22 +4,11 @@
 
 #include <string>
 
-#include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/machine.h"
+#include "platform/testing/queue_backend.h"
 
 namespace {
-
-struct QuietBackend : tp::Backend {
-    int bells = 0;
-    int detect_adapter() override { return 9; }
-    int read_key() override { return 13; }
-    bool key_waiting() override { return true; }
-    void sleep_ms(unsigned) override {}
-    long now_seconds() override { return 0; }
-    void bell() override { ++bells; }
-    void program_exit(int) override {}
-};
 
 // Screen row (from 1) as text, columns left..right inclusive.
 std::string row_text(int row, int left = 1, int right = tp::TEXT_COLS)
@@ -34,15 +23,13 @@ unsigned attr_at(int col, int row) { return tp::display().cells[(row - 1) * tp::
 
 class Console : public ::testing::Test {
 protected:
-    QuietBackend fake;
+    tp::testing::InstalledQueue fake;
     void SetUp() override
     {
-        tp::set_backend(&fake);
         tp::reset_console();
         // A screen full of dots shows any write or scroll outside the window.
         for (tp::Cell& c : tp::display_mut().cells) c = tp::Cell{'.', 0x07};
     }
-    void TearDown() override { tp::set_backend(nullptr); }
 
     // Window rows filled with "AAA..", "BBB..", ... through the console itself.
     static void fill_window_rows(int width, int height)

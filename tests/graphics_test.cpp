@@ -1,36 +1,41 @@
-// The graphics layer: start-up, modes and pages, lines, circles, flood fill
-// and both fonts, checked pixel by pixel on the in-memory pages.
+// The graphics layer: its driver and font, modes and pages, lines, circles,
+// flood fill and both fonts, checked pixel by pixel on the in-memory pages.
+// Starting on each adapter: setup_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
-#include "tests/still_backend.h"
+#include "platform/testing/queue_backend.h"
+#include "tests/board_reference.h"
 
 namespace {
 
 struct Box {
     int x0, y0, x1, y1;  // inclusive; x0 > x1 when empty
+    bool operator==(const Box&) const = default;
 };
+
+std::ostream& operator<<(std::ostream& out, const Box& b)
+{
+    return out << "x " << b.x0 << ".." << b.x1 << " y " << b.y0 << ".." << b.y1;
+}
 
 class Graphics : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tp::set_backend(&fake_);
         tp::reset_graphics();
         int driver = 0, mode = 0;
         tp::initgraph(&driver, &mode, "");
         ASSERT_EQ(tp::graphresult(), 0);
         tp::setgraphmode(1);
     }
-    void TearDown() override { tp::set_backend(nullptr); }
-
     static const unsigned char* page(int p) { return tp::display().pages[p]; }
 
     // Extent of every pixel of one colour on the active page (or of any
@@ -58,14 +63,8 @@ protected:
         tp::floodfill(0, 0, colour == 0 ? 15 : 0);
     }
 
-    tp::testing::StillBackend fake_;
+    tp::testing::InstalledQueue machine_;
 };
-
-int pattern9(int x, int y, int colour)
-{
-    unsigned row = (y % 8) % 2 == 0 ? 0xCC : 0x33;
-    return (row & (0x80u >> (x % 8))) ? colour : 0;
-}
 
 // Interior pixels of a radius-7 hole that must lie strictly inside its outline.
 std::vector<std::pair<int, int>> hole_inner()
@@ -81,30 +80,6 @@ std::vector<std::pair<int, int>> hole_inner()
 }
 
 // ---------------------------------------------------------------- start-up
-
-TEST(GraphicsStart, InitgraphFollowsDetection)
-{
-    struct Case {
-        int found;
-        bool ok;
-    } cases[] = {{9, true}, {3, true}, {1, true}, {-1, false}};
-    for (const Case& c : cases) {
-        tp::testing::StillBackend fake;
-        fake.adapter = c.found;
-        tp::set_backend(&fake);
-        tp::reset_graphics();
-        int driver = 0, mode = 0;
-        tp::initgraph(&driver, &mode, "");
-        int result = tp::graphresult();
-        EXPECT_EQ(result == 0, c.ok) << "adapter " << c.found;
-        EXPECT_EQ(tp::graphresult(), 0) << "the error is reported once";
-        EXPECT_EQ(tp::display().graphics, c.ok) << "adapter " << c.found;
-        if (c.ok) {
-            EXPECT_EQ(driver, c.found);
-        }
-        tp::set_backend(nullptr);
-    }
-}
 
 TEST(GraphicsStart, RegistersOnlyTheBuiltInDriverAndFont)
 {
@@ -220,11 +195,7 @@ TEST_F(Graphics, LinesIncludeBothEndsAndAreClipped)
     tp::line(10, 20, 40, 30);
     EXPECT_EQ(tp::getpixel(10, 20), 2);
     EXPECT_EQ(tp::getpixel(40, 30), 2);
-    Box b = extent(2);
-    EXPECT_EQ(b.x0, 10);
-    EXPECT_EQ(b.x1, 40);
-    EXPECT_EQ(b.y0, 20);
-    EXPECT_EQ(b.y1, 30);
+    EXPECT_EQ(extent(2), (Box{10, 20, 40, 30}));
     // One pixel per column on a flat line.
     for (int x = 10; x <= 40; ++x) {
         int n = 0;
@@ -275,11 +246,7 @@ TEST_F(Graphics, ThickFrameAlongTheScreenEdgesIsCentredAndClipped)
     // In the open a thick line is three pixels across its path.
     tp::setcolor(4);
     tp::line(100, 100, 200, 100);
-    Box b = extent(4);
-    EXPECT_EQ(b.y0, 99);
-    EXPECT_EQ(b.y1, 101);
-    EXPECT_EQ(b.x0, 100);
-    EXPECT_EQ(b.x1, 200);
+    EXPECT_EQ(extent(4), (Box{100, 99, 200, 101}));
 }
 
 // ---------------------------------------------------------------- circles
@@ -294,11 +261,7 @@ TEST_F(Graphics, CirclesFollowTheAspectAndHoldAFill)
         tp::cleardevice();
         tp::setcolor(6);
         tp::circle(cx, cy, c.r);
-        Box b = extent(6);
-        EXPECT_EQ(b.x0, cx - c.r) << "r " << c.r;
-        EXPECT_EQ(b.x1, cx + c.r) << "r " << c.r;
-        EXPECT_EQ(b.y0, cy - c.ry) << "r " << c.r;
-        EXPECT_EQ(b.y1, cy + c.ry) << "r " << c.r;
+        EXPECT_EQ(extent(6), (Box{cx - c.r, cy - c.ry, cx + c.r, cy + c.ry})) << "r " << c.r;
         for (int dy = -c.ry; dy <= c.ry; ++dy)
             for (int dx = 0; dx <= c.r; ++dx) {
                 int here = tp::getpixel(cx + dx, cy + dy);
@@ -364,7 +327,7 @@ TEST_F(Graphics, PatternFillInTheBorderColourCoversTheWholeArea)
     for (int y = 21; y <= 79; ++y)
         for (int x = 21; x <= 119; ++x) {
             if (x >= 62 && x <= 78 && y >= 44 && y <= 56) continue;  // the hole and its outline
-            ASSERT_EQ(tp::getpixel(x, y), pattern9(x, y, 6)) << x << "," << y;
+            ASSERT_EQ(tp::getpixel(x, y), ref::pattern9(x, y, 6)) << x << "," << y;
         }
     EXPECT_EQ(tp::getpixel(70, 50), 2) << "the hole's inside is not reached";
     EXPECT_EQ(tp::getpixel(19, 50), 0) << "nothing outside the outline";
@@ -376,7 +339,7 @@ TEST_F(Graphics, PatternIsFixedToTheScreenNotToTheSeed)
     tp::setfillstyle(9, 13);
     tp::floodfill(333, 177, 15);  // a blank page: everything is one area
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) EXPECT_EQ(tp::getpixel(x, y), pattern9(x, y, 13)) << x << "," << y;
+        for (int x = 0; x < 16; ++x) EXPECT_EQ(tp::getpixel(x, y), ref::pattern9(x, y, 13)) << x << "," << y;
     EXPECT_EQ(tp::getpixel(0, 0), 13) << "bit 7 of row 0 is column 0";
     EXPECT_EQ(tp::getpixel(2, 0), 0);
     EXPECT_EQ(tp::getpixel(0, 1), 0);

@@ -2,7 +2,6 @@
 // path through run_program.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -12,39 +11,16 @@
 #include "platform/console.h"
 #include "platform/guarded.h"
 #include "platform/machine.h"
+#include "platform/testing/queue_backend.h"
 
 namespace {
-
-struct FakeBackend : tp::Backend {
-    std::deque<int> keys;
-    unsigned slept = 0;
-    long clock = 1000000000;
-    std::vector<int> exits;
-    int detect_adapter() override { return 9; }
-    int read_key() override
-    {
-        if (keys.empty()) throw tp::ProgramEnd{3};
-        int k = keys.front();
-        keys.pop_front();
-        return k;
-    }
-    bool key_waiting() override { return !keys.empty(); }
-    void sleep_ms(unsigned ms) override { slept += ms; }
-    long now_seconds() override { return clock; }
-    void program_exit(int status) override { exits.push_back(status); }
-};
 
 std::string calls;  // what the exit handlers and programs below did, in order
 
 class Runtime : public ::testing::Test {
 protected:
-    FakeBackend fake;
-    void SetUp() override
-    {
-        tp::set_backend(&fake);
-        calls.clear();
-    }
-    void TearDown() override { tp::set_backend(nullptr); }
+    tp::testing::InstalledQueue fake;
+    void SetUp() override { calls.clear(); }
 };
 
 TEST_F(Runtime, KbhitLeavesTheKeyForGetch)
@@ -62,11 +38,11 @@ TEST_F(Runtime, DelayAndTimeGoToTheBackend)
 {
     tp::delay(500);
     tp::delay(250);
-    EXPECT_EQ(fake.slept, 750u);
+    EXPECT_EQ(fake.slept_ms, 750u);
     long stored = 0;
     EXPECT_EQ(tp::time(&stored), 1000000000L);
     EXPECT_EQ(stored, 1000000000L);
-    fake.clock = 1000000007;
+    fake.seconds = 1000000007;
     EXPECT_EQ(tp::time(nullptr), 1000000007L);
 }
 

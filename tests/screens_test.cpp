@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/machine.h"
 #include "platform/replay/replay.h"
+#include "platform/testing/queue_backend.h"
 #include "screens/screens.h"
-#include "tests/still_backend.h"
+#include "tests/board_reference.h"
 
 namespace {
 
 using tp::replay::Shot;
 
-enum { BLACK = 0, BLUE = 1, GREEN = 2, CYAN = 3, GREY = 7, YELLOW = 14, WHITE = 15 };
+using namespace ref;
 enum : unsigned char { TL = 201, TR = 187, BL = 200, BR = 188, VERT = 186, HORZ = 205 };
 
 // What a text screen must show: every cell's character and background; the
@@ -331,20 +331,9 @@ TEST(SettingsScreen, PickerPaths)
         const char* keys;  // after C, each ends with a shot named "s"
         Settings shown;
     };
-    auto editing = [](char field, int at) {
-        Settings v;
-        v.editing = field;
-        v.at = at;
-        return v;
-    };
+    auto editing = [](char field, int at) { return Settings{.editing = field, .at = at}; };
     auto done = [](int npegs, int ncolors, bool dup, long count, int level) {
-        Settings v;
-        v.npegs = npegs;
-        v.ncolors = ncolors;
-        v.dup = dup;
-        v.count = count;
-        v.level = level;
-        return v;
+        return Settings{.npegs = npegs, .ncolors = ncolors, .dup = dup, .count = count, .level = level};
     };
     const Case cases[] = {
         // The highlight follows the arrows; hot letters are blue meanwhile.
@@ -384,17 +373,9 @@ TEST(SettingsScreen, CountIsRewrittenWithoutLeftovers)
     // 262144 and 32 shrink step by step to 24 and 1 in place.
     const auto r = play("C P 6 <ENTER> C 8 <ENTER> @shot big P 4 <ENTER> C 4 <ENTER> D N <ENTER> @shot small M E");
     EXPECT_EQ(r.status, 0);
-    Settings big;
-    big.npegs = 6;
-    big.ncolors = 8;
-    big.count = 262144;
-    big.level = 32;
+    const Settings big{.npegs = 6, .ncolors = 8, .count = 262144, .level = 32};
     EXPECT_EQ(settings_screen(big).problems(r.shot("big")), "");
-    Settings small;
-    small.ncolors = 4;
-    small.dup = false;
-    small.count = 24;
-    small.level = 1;
+    const Settings small{.ncolors = 4, .dup = false, .count = 24, .level = 1};
     EXPECT_EQ(settings_screen(small).problems(r.shot("small")), "");
 }
 
@@ -402,15 +383,9 @@ TEST(SettingsScreen, ErrorBoxAndTheKeyThatClosesIt)
 {
     // 4 colours without repeats, then 5 positions: impossible.
     const std::string impossible = "C 4 <ENTER> D N <ENTER> P 5 <ENTER> @shot box ";
-    Settings under;
-    under.npegs = 5;
-    under.ncolors = 4;
-    under.dup = false;
-    under.count = 24;  // the last playable count stays under the box
-    under.level = 1;
-    Settings zero = under;
-    zero.count = 0;
-    zero.level = 0;
+    // The last playable count stays under the box.
+    const Settings under{.npegs = 5, .ncolors = 4, .dup = false, .count = 24, .level = 1};
+    const Settings zero{.npegs = 5, .ncolors = 4, .dup = false, .count = 0, .level = 0};
 
     // Any other key only closes the box; the redrawn screen shows 0 and 0.
     const auto other = play("C " + impossible + "x @shot closed");
@@ -419,14 +394,9 @@ TEST(SettingsScreen, ErrorBoxAndTheKeyThatClosesIt)
 
     // C closes the box and opens the colours picker at once.
     const auto c = play("C " + impossible + "C @shot picker 5 <ENTER> @shot fixed M @shot menu E");
-    Settings picking = zero;
-    picking.editing = 'C';
-    picking.at = 4;
+    const Settings picking{.npegs = 5, .ncolors = 4, .dup = false, .count = 0, .level = 0, .editing = 'C', .at = 4};
     EXPECT_EQ(settings_screen(picking).problems(c.shot("picker")), "");
-    Settings fixed = zero;
-    fixed.ncolors = 5;
-    fixed.count = 120;
-    fixed.level = 4;
+    const Settings fixed{.npegs = 5, .ncolors = 5, .dup = false, .count = 120, .level = 4};
     EXPECT_EQ(settings_screen(fixed).problems(c.shot("fixed")), "");
     EXPECT_EQ(menu_screen({5, 5, false, 120, 4}).problems(c.shot("menu")), "");
     EXPECT_EQ(c.status, 0);
@@ -439,12 +409,7 @@ TEST(SettingsScreen, ErrorBoxAndTheKeyThatClosesIt)
 
     // Switching repeats off with too few colours brings the box up as well.
     const auto d = play("C P 6 <ENTER> C 5 <ENTER> D N <ENTER> @shot box");
-    Settings six_five;
-    six_five.npegs = 6;
-    six_five.ncolors = 5;
-    six_five.dup = false;
-    six_five.count = 15625;
-    six_five.level = 26;
+    const Settings six_five{.npegs = 6, .ncolors = 5, .dup = false, .count = 15625, .level = 26};
     EXPECT_EQ(with_error_box(settings_screen(six_five)).problems(d.shot("box")), "");
 }
 
@@ -485,8 +450,7 @@ Shot screen_now()
 
 TEST(WindowBorder, FullScreenFrameNeitherScrollsNorLeaksState)
 {
-    tp::testing::StillBackend keys;
-    tp::set_backend(&keys);
+    tp::testing::InstalledQueue machine;
     tp::reset_machine();
     tp::textmode(3);
     tp::window(1, 1, 80, 25);
@@ -517,7 +481,6 @@ TEST(WindowBorder, FullScreenFrameNeitherScrollsNorLeaksState)
     s.put(5, 79, 'a', WHITE);
     s.put(5, 80, 'b', WHITE);
     EXPECT_EQ(s.problems(screen_now()), "");
-    tp::set_backend(nullptr);
 }
 
 TEST(WindowBorder, TitlesSitInTheMiddleOfTheTopEdge)
@@ -533,8 +496,7 @@ TEST(WindowBorder, TitlesSitInTheMiddleOfTheTopEdge)
         {11, 3, 20, 6, "ab", 14},  // even widths put it a column left of the middle
         {30, 10, 40, 12, "", 0},
     };
-    tp::testing::StillBackend keys;
-    tp::set_backend(&keys);
+    tp::testing::InstalledQueue machine;
     for (const Case& c : cases) {
         tp::reset_machine();
         tp::textmode(3);
@@ -549,7 +511,6 @@ TEST(WindowBorder, TitlesSitInTheMiddleOfTheTopEdge)
         if (c.title_col) s.text(c.top, c.title_col, c.title, WHITE);
         EXPECT_EQ(s.problems(screen_now()), "") << c.title;
     }
-    tp::set_backend(nullptr);
 }
 
 }  // namespace

@@ -33,7 +33,22 @@ SDL_Event text(const char* utf8)
     return e;
 }
 
+// A key that has no character: its key code is the one made from its scancode.
+SDL_Event press(SDL_Scancode sc, Uint16 mod = KMOD_NONE, Uint8 repeat = 0)
+{
+    return key(sc, SDL_SCANCODE_TO_KEYCODE(sc), mod, repeat);
+}
+
 std::vector<int> codes(const KeyAction& a) { return {a.codes, a.codes + a.count}; }
+
+// The event gives these codes for the game and no command for the window.
+void expect_codes(const SDL_Event& event, const std::vector<int>& expected, const std::string& what)
+{
+    const KeyAction a = key_action(event);
+    EXPECT_EQ(codes(a), expected) << what;
+    EXPECT_FALSE(a.toggle_fullscreen) << what;
+    EXPECT_FALSE(a.quit) << what;
+}
 
 struct Case {
     const char* what;
@@ -58,31 +73,12 @@ TEST(SdlKeys, EventsGiveThePcCodes)
         {"Backspace", key(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE), {8}},
         {"Tab", key(SDL_SCANCODE_TAB, SDLK_TAB), {9}},
 
-        {"Left", key(SDL_SCANCODE_LEFT, SDLK_LEFT), {0, 75}},
-        {"Right", key(SDL_SCANCODE_RIGHT, SDLK_RIGHT), {0, 77}},
-        {"Up", key(SDL_SCANCODE_UP, SDLK_UP), {0, 72}},
-        {"Down", key(SDL_SCANCODE_DOWN, SDLK_DOWN), {0, 80}},
-        {"Home", key(SDL_SCANCODE_HOME, SDLK_HOME), {0, 71}},
-        {"End", key(SDL_SCANCODE_END, SDLK_END), {0, 79}},
-        {"PgUp", key(SDL_SCANCODE_PAGEUP, SDLK_PAGEUP), {0, 73}},
-        {"PgDn", key(SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN), {0, 81}},
-        {"Ins", key(SDL_SCANCODE_INSERT, SDLK_INSERT), {0, 82}},
-        {"Del", key(SDL_SCANCODE_DELETE, SDLK_DELETE), {0, 83}},
-        {"F1", key(SDL_SCANCODE_F1, SDLK_F1), {0, 59}},
-        {"F4 without Alt", key(SDL_SCANCODE_F4, SDLK_F4), {0, 62}},
-        {"F10", key(SDL_SCANCODE_F10, SDLK_F10), {0, 68}},
-        {"F11 is not a PC key", key(SDL_SCANCODE_F11, SDLK_F11), {}},
-        {"held arrow repeats", key(SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_NONE, 1), {0, 75}},
-        {"shifted arrow", key(SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_LSHIFT), {0, 77}},
-
-        // NumLock off: the keypad is a second set of cursor keys.
-        {"keypad 4 as Left", key(SDL_SCANCODE_KP_4, SDLK_KP_4), {0, 75}},
-        {"keypad 9 as PgUp", key(SDL_SCANCODE_KP_9, SDLK_KP_9), {0, 73}},
-        {"keypad 0 as Ins", key(SDL_SCANCODE_KP_0, SDLK_KP_0), {0, 82}},
-        {"keypad point as Del", key(SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD), {0, 83}},
-        {"keypad 5 means nothing", key(SDL_SCANCODE_KP_5, SDLK_KP_5), {}},
+        {"F11 is not a PC key", press(SDL_SCANCODE_F11), {}},
+        {"held arrow repeats", press(SDL_SCANCODE_LEFT, KMOD_NONE, 1), {0, 75}},
+        {"shifted arrow", press(SDL_SCANCODE_RIGHT, KMOD_LSHIFT), {0, 77}},
+        {"keypad 5 means nothing with NumLock off", press(SDL_SCANCODE_KP_5), {}},
         // NumLock on: the digit arrives as text instead.
-        {"keypad 4 with NumLock", key(SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_NUM), {}},
+        {"keypad 4 with NumLock", press(SDL_SCANCODE_KP_4, KMOD_NUM), {}},
 
         {"Ctrl+A", key(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL), {1}},
         {"Ctrl+Z", key(SDL_SCANCODE_Z, SDLK_z, KMOD_RCTRL), {26}},
@@ -98,12 +94,26 @@ TEST(SdlKeys, EventsGiveThePcCodes)
          }(),
          {}},
     };
-    for (const Case& c : cases) {
-        const KeyAction a = key_action(c.event);
-        EXPECT_EQ(codes(a), c.expected) << c.what;
-        EXPECT_FALSE(a.toggle_fullscreen) << c.what;
-        EXPECT_FALSE(a.quit) << c.what;
-    }
+    for (const Case& c : cases) expect_codes(c.event, c.expected, c.what);
+}
+
+TEST(SdlKeys, KeysWithoutACharacterSendZeroThenTheirScanCode)
+{
+    struct Extended {
+        SDL_Scancode key;
+        int scan;
+    };
+    // NumLock off: the keypad is a second set of cursor keys.
+    // clang-format off
+    const Extended cases[] = {
+        {SDL_SCANCODE_LEFT, 75},   {SDL_SCANCODE_RIGHT, 77},  {SDL_SCANCODE_UP, 72},         {SDL_SCANCODE_DOWN, 80},
+        {SDL_SCANCODE_HOME, 71},   {SDL_SCANCODE_END, 79},    {SDL_SCANCODE_PAGEUP, 73},     {SDL_SCANCODE_PAGEDOWN, 81},
+        {SDL_SCANCODE_INSERT, 82}, {SDL_SCANCODE_DELETE, 83}, {SDL_SCANCODE_F1, 59},         {SDL_SCANCODE_F4, 62},
+        {SDL_SCANCODE_F10, 68},    {SDL_SCANCODE_KP_4, 75},   {SDL_SCANCODE_KP_9, 73},       {SDL_SCANCODE_KP_0, 82},
+        {SDL_SCANCODE_KP_PERIOD, 83},
+    };
+    // clang-format on
+    for (const Extended& c : cases) expect_codes(press(c.key), {0, c.scan}, SDL_GetScancodeName(c.key));
 }
 
 TEST(SdlKeys, WindowCommandsAreNoKeysForTheGame)

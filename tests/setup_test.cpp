@@ -1,67 +1,93 @@
-// Graphics start-up and the board geometry.
+// Starting graphics on each adapter detection can report, and the board
+// geometry.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "board/board.h"
 #include "game/game.h"
-#include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
-#include "tests/still_backend.h"
+#include "platform/testing/queue_backend.h"
 
 namespace {
 
-struct StartCase {
-    int adapter;
-    int result;
-    bool graphics_on_view;
+struct Adapter {
+    const char* name;
+    int found;            // what detection reports
+    bool layer_starts;    // the graphics layer starts on it
+    int setgraph;         // the game's verdict
+    bool game_graphics;   // graphics on view once the game has decided
 };
 
-TEST(Setgraph, AcceptsOnlyEgaAndVga)
+const Adapter adapters[] = {
+    {"VGA", 9, true, 1, true},
+    {"EGA", 3, true, 1, true},
+    {"an adapter the game refuses: back in text mode", 1, true, -1, false},
+    {"detection failed: the display was never touched", -1, false, -1, false},
+};
+
+class Start : public ::testing::TestWithParam<Adapter> {
+protected:
+    tp::testing::InstalledQueue machine{GetParam().found};
+};
+
+TEST_P(Start, InitgraphFollowsDetection)
 {
-    const StartCase cases[] = {
-        {9, 1, true},     // VGA
-        {3, 1, true},     // EGA
-        {1, -1, false},   // an adapter the game refuses: back in text mode
-        {-1, -1, false},  // detection failed: the display was never touched
-    };
-    for (const auto& c : cases) {
-        tp::testing::StillBackend adapter(c.adapter);
-        tp::set_backend(&adapter);
-        tp::reset_machine();
-        EXPECT_EQ(tp::setgraph(), c.result) << "adapter " << c.adapter;
-        EXPECT_EQ(tp::display().graphics, c.graphics_on_view) << "adapter " << c.adapter;
-        tp::set_backend(nullptr);
+    const Adapter& a = GetParam();
+    tp::reset_graphics();
+    int driver = 0, mode = 0;
+    tp::initgraph(&driver, &mode, "");
+    EXPECT_EQ(tp::graphresult() == 0, a.layer_starts) << a.name;
+    EXPECT_EQ(tp::graphresult(), 0) << "the error is reported once";
+    EXPECT_EQ(tp::display().graphics, a.layer_starts) << a.name;
+    if (a.layer_starts) {
+        EXPECT_EQ(driver, a.found);
     }
 }
 
-TEST(Setgraph, LeavesPageZeroActiveVisibleAndBlank)
+TEST_P(Start, SetgraphAcceptsOnlyEgaAndVga)
 {
-    tp::testing::StillBackend adapter(9);
-    tp::set_backend(&adapter);
+    const Adapter& a = GetParam();
     tp::reset_machine();
-    ASSERT_EQ(tp::setgraph(), 1);
+    EXPECT_EQ(tp::setgraph(), a.setgraph) << a.name;
+    EXPECT_EQ(tp::display().graphics, a.game_graphics) << a.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, Start, ::testing::ValuesIn(adapters), [](const auto& info) {
+    return info.param.found < 0 ? std::string("none") : "adapter" + std::to_string(info.param.found);
+});
+
+class Setgraph : public ::testing::Test {
+protected:
+    tp::testing::InstalledQueue machine;
+    void SetUp() override
+    {
+        tp::reset_machine();
+        tp::reset_state();
+        ASSERT_EQ(tp::setgraph(), 1);
+    }
+};
+
+TEST_F(Setgraph, LeavesPageZeroActiveVisibleAndBlank)
+{
     EXPECT_EQ(tp::display().visual_page, 0);
     tp::putpixel(5, 5, 14);
     EXPECT_EQ(tp::display().pages[0][5 * tp::SCREEN_W + 5], 14);
     EXPECT_EQ(tp::getmaxx(), 639);
     EXPECT_EQ(tp::getmaxy(), 349);
-    tp::set_backend(nullptr);
 }
+
+using Setscale = Setgraph;
 
 struct ScaleCase {
     int npegs;
     std::vector<int> xs;
 };
 
-TEST(Setscale, HolePositionsTruncateTheHalf)
+TEST_F(Setscale, HolePositionsTruncateTheHalf)
 {
-    tp::testing::StillBackend adapter(9);
-    tp::set_backend(&adapter);
-    tp::reset_machine();
-    tp::reset_state();
-    ASSERT_EQ(tp::setgraph(), 1);
     const ScaleCase cases[] = {
         {3, {272, 303, 334}},
         {4, {257, 288, 319, 350}},
@@ -84,7 +110,6 @@ TEST(Setscale, HolePositionsTruncateTheHalf)
     EXPECT_EQ(tp::x[6], 382);
     EXPECT_EQ(tp::message_x(), 319);
     EXPECT_EQ(tp::message_y(), 27);
-    tp::set_backend(nullptr);
 }
 
 }  // namespace

@@ -224,7 +224,7 @@ TEST(Soak, ReferenceAgreesWithTheWorkedExamples)
         EXPECT_EQ(t.count(k.p, k.c, k.repeats), k.count) << k.p << " " << k.c << " " << k.repeats;
         EXPECT_EQ(t.level(k.count), k.level) << k.count;
     }
-    constexpr int R = 4, G = 2, B = 1, Y = 14, K = 0;
+    constexpr int R = ref::RED, G = ref::GREEN, B = ref::BLUE, Y = ref::YELLOW, K = ref::BLACK;
     struct Row {
         int code[4], guess[4], blacks, whites;
     };
@@ -246,21 +246,21 @@ TEST(Soak, CheckerCatchesWrongScreens)
     const int* code = first.state.code;
     std::string guess;
     for (int slot = 0, found = 0; slot < 6; ++slot) {
-        const int colour = soak::slot_colours[slot];
-        if (colour == code[1]) guess.insert(0, 1, "KBGYRW"[slot]);
+        const int colour = ref::SLOT_COLOUR[slot];
+        if (colour == code[1]) guess.insert(0, 1, ref::LETTERS[slot]);
         bool in_code = false;
         for (int n = 1; n <= 4; ++n) in_code = in_code || code[n] == colour;
-        if (!in_code && found++ < 2) guess += "KBGYRW"[slot];
+        if (!in_code && found++ < 2) guess += ref::LETTERS[slot];
     }
     for (int slot = 0; slot < 6; ++slot)
-        if (soak::slot_colours[slot] == code[2]) guess += "KBGYRW"[slot];
+        if (ref::SLOT_COLOUR[slot] == code[2]) guess += ref::LETTERS[slot];
     ASSERT_EQ(guess.size(), 4u);
     std::string row;
     for (char g : guess) row += std::string(row.empty() ? "" : " <RIGHT> ") + g;
     const Captured board = capture("<ENTER> c d n <ENTER> m S " + row + " <ENTER> @shot b x", "b");
-    const int y1 = soak::row_y(1);
+    const int y1 = ref::row_y(1);
     auto diamond = [](tp::replay::Shot& s, int k, int colour) {
-        set_pixel(s, soak::diamond_x(4, k), soak::diamond_y(1, k), colour);
+        set_pixel(s, ref::diamond_x(4, k), ref::diamond_y(1, k), colour);
     };
     expect_caught(
         board,
@@ -272,20 +272,20 @@ TEST(Soak, CheckerCatchesWrongScreens)
             {"an extra black", [&](auto& s, auto&) { diamond(s, 2, 0); }},
             {"a diamond in a colour no score has", [&](auto& s, auto&) { diamond(s, 0, 4); }},
             {"a hole in a colour not in play",
-             [&](auto& s, auto&) { set_pixel(s, soak::hole_x(4, 2) + 3, y1 + 3, 3); }},
+             [&](auto& s, auto&) { set_pixel(s, ref::hole_x(4, 2) + 3, y1 + 3, 3); }},
             {"a guess in the row above",
-             [&](auto& s, auto&) { set_pixel(s, soak::hole_x(4, 1) + 3, soak::row_y(3) + 3, 1); }},
+             [&](auto& s, auto&) { set_pixel(s, ref::hole_x(4, 1) + 3, ref::row_y(3) + 3, 1); }},
             {"an entry cursor left in a scored row",
              [&](auto& s, auto&) {
                  for (int d = -3; d <= 3; ++d)
-                     set_pixel(s, soak::hole_x(4, 1) + d, y1, 12), set_pixel(s, soak::hole_x(4, 1), y1 + d, 12);
+                     set_pixel(s, ref::hole_x(4, 1) + d, y1, 12), set_pixel(s, ref::hole_x(4, 1), y1 + d, 12);
              }},
             {"a hole not painted to its edge",
-             [&](auto& s, auto&) { set_pixel(s, soak::hole_x(4, 3) + 4, y1 - 3, 7); }},
+             [&](auto& s, auto&) { set_pixel(s, ref::hole_x(4, 3) + 4, y1 - 3, 7); }},
             {"a code that repeats a colour without repeats", [&](auto&, auto& gs) { gs.code[2] = gs.code[1]; }},
             {"a solved row that did not end the game",
              [&](auto& s, auto& gs) {
-                 for (int n = 1; n <= 4; ++n) gs.code[n] = s.pixel(soak::hole_x(4, n) + 3, y1 + 3);
+                 for (int n = 1; n <= 4; ++n) gs.code[n] = s.pixel(ref::hole_x(4, n) + 3, y1 + 3);
              }},
         });
 

@@ -136,13 +136,6 @@ private:
     std::string write_error_;
 };
 
-struct BackendInstalled {
-    explicit BackendInstalled(Backend* b) { set_backend(b); }
-    ~BackendInstalled() { set_backend(nullptr); }
-    BackendInstalled(const BackendInstalled&) = delete;
-    BackendInstalled& operator=(const BackendInstalled&) = delete;
-};
-
 Result run_with(void (*entry)(), const std::string& text, const Options& options)
 {
     Result result;
@@ -158,7 +151,7 @@ Result run_with(void (*entry)(), const std::string& text, const Options& options
     }
     ReplayBackend replay(script, options, options.shots_dir.empty() ? nullptr : &folder, result);
     {
-        BackendInstalled installed(&replay);
+        BackendInstalled installed(replay);
         result.status = entry != nullptr ? run_program(entry) : run_game();
         // An entry that simply returns has ended as if it had called exit.
         if (!replay.ended()) replay.program_exit(result.status);

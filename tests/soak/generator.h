@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/keys.h"
+#include "tests/board_reference.h"
 
 namespace soak {
 
@@ -196,7 +197,7 @@ private:
             return;
         }
         for (int s = 0; s < ncolors_; ++s)
-            if (up == "KBGYRWMC"[s]) filled_[pos_] = s + 1;
+            if (up == ref::LETTERS[s]) filled_[pos_] = s + 1;
     }
 
     void start_game()
@@ -449,7 +450,7 @@ private:
         if (!repeats_ && slot < ncolors_ && rng_.chance(0.8)) {
             for (int tries = 0; tries < 16 && used_elsewhere(slot); ++tries) slot = rng_.below(ncolors_);
         }
-        letter("KBGYRWMC"[slot]);
+        letter(ref::LETTERS[slot]);
     }
 
     bool used_elsewhere(int slot) const

@@ -238,7 +238,7 @@ private:
             ++coverage_.titles;
             return;
         }
-        if (s.pixel(10, 200) != backcolour || s.pixel(320, 5) != 1) return fail("a graphics screen that is no board");
+        if (s.pixel(10, 200) != BACK || s.pixel(320, 5) != 1) return fail("a graphics screen that is no board");
         check_board(s, gs);
     }
 
@@ -261,7 +261,7 @@ private:
             for (int n = 1; n <= P; ++n) holes[n - 1] = s.pixel(hole_x(P, n) + 3, row_y(r) + 3);
             for (int k = 0; k < P; ++k) {
                 diamonds[k] = s.pixel(diamond_x(P, k), diamond_y(r, k));
-                if (diamonds[k] != 0 && diamonds[k] != 15 && diamonds[k] != backcolour) {
+                if (diamonds[k] != 0 && diamonds[k] != 15 && diamonds[k] != BACK) {
                     fail_row(r, "a diamond of colour " + std::to_string(diamonds[k]));
                     return;
                 }
@@ -272,7 +272,7 @@ private:
                 if (!check_current_row(r, holes, diamonds, gs)) return;
             } else {
                 for (int n = 0; n < P; ++n)
-                    if (holes[n] != backcolour || diamonds[n] != backcolour) {
+                    if (holes[n] != BACK || diamonds[n] != BACK) {
                         fail_row(r, "a row above the one being played is not empty");
                         return;
                     }
@@ -333,7 +333,7 @@ private:
         const Score want = reference_score(holes, gs.code + 1, P);
         if (want.blacks == P) return fail_row(r, "a row that solved the code did not end the game");
         for (int k = 0; k < P; ++k) {
-            const int expect = k < want.blacks ? 0 : k < want.blacks + want.whites ? 15 : backcolour;
+            const int expect = k < want.blacks ? 0 : k < want.blacks + want.whites ? 15 : BACK;
             if (diamonds[k] != expect)
                 return fail_row(r, "diamonds " + pattern(diamonds, P) + " for " + std::to_string(want.blacks) +
                                        " black and " + std::to_string(want.whites) + " white (guess " +
@@ -347,12 +347,12 @@ private:
         const int P = gs.npegs;
         bool empty = true, black = true;
         for (int k = 0; k < P; ++k) {
-            empty = empty && diamonds[k] == backcolour;
+            empty = empty && diamonds[k] == BACK;
             black = black && diamonds[k] == 0;
         }
         if (empty) {
             for (int n = 0; n < P; ++n)
-                if (holes[n] != backcolour && !in_play(holes[n], gs.ncolors))
+                if (holes[n] != BACK && !in_play(holes[n], gs.ncolors))
                     return fail_row(r, "a hole of the row being played holds a colour not in play");
             return true;
         }
@@ -363,7 +363,7 @@ private:
         bool code = true, blank = true;
         for (int n = 0; n < P; ++n) {
             code = code && holes[n] == gs.code[n + 1];
-            blank = blank && holes[n] == backcolour;
+            blank = blank && holes[n] == BACK;
         }
         if (blank) ++coverage_.blank_phases;
         if (!code && !blank) return fail_row(r, "the solved row shows " + pattern(holes, P) + ", not the code");

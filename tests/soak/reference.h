@@ -1,6 +1,6 @@
 // Test-side answers worked out a different way from the game's own code:
 // counts by enumerating every code, levels by ranking the counts, scores by
-// counting colours, and the board positions of the 640x350 picture.
+// counting colours; the picture's colours and positions come with them.
 #pragma once
 
 #include <algorithm>
@@ -8,18 +8,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "tests/board_reference.h"
+
 namespace soak {
 
-// The eight code colours in slot order, as display colours.
-constexpr std::array<int, 8> slot_colours = {0, 1, 2, 14, 4, 15, 5, 3};
-constexpr int backcolour = 7;
-
-inline bool in_play(int colour, int ncolors)
-{
-    for (int s = 0; s < ncolors; ++s)
-        if (slot_colours[s] == colour) return true;
-    return false;
-}
+using namespace ref;
 
 // Every code of `pegs` positions over `colours` colours, counted one by one.
 inline std::uint32_t enumerated_count(int pegs, int colours, bool repeats)
@@ -100,17 +93,5 @@ inline Score reference_score(const int* guess, const int* code, int pegs)
     s.whites = common - s.blacks;
     return s;
 }
-
-// Board positions at 640x350: the left hole and the row centres.
-inline int hole_x(int pegs, int n)
-{
-    constexpr int first[7] = {0, 0, 0, 272, 257, 242, 227};
-    return first[pegs] + 31 * (n - 1);
-}
-inline int row_y(int row) { return 315 - 23 * (row - 1); }
-
-// Diamond k of a row fills column k / 2, lower (5 below the row) when k is even.
-inline int diamond_x(int pegs, int k) { return hole_x(pegs, pegs) + 31 + (k / 2) * 31 / 3; }
-inline int diamond_y(int row, int k) { return k % 2 == 0 ? row_y(row) + 5 : row_y(row) - 5; }
 
 }  // namespace soak

@@ -1,0 +1,48 @@
+// The back end of tests and benchmarks that call the program's parts in
+// process rather than through a key script: keys come from a queue, the clock
+// moves only by the program's own sleeps, detection finds the adapter asked
+// for, and bells and exits are counted.
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace tp::testing {
+
+class QueueBackend : public Backend {
+public:
+    std::deque<int> keys;
+    int adapter = 9;
+    long seconds = 1000000000;
+    unsigned long slept_ms = 0;
+    int bells = 0;
+    std::vector<int> exits;
+
+    int detect_adapter() override { return adapter; }
+    // An empty queue ends the program with status 3, as a script that runs
+    // out of keys does: a wait nobody planned for fails instead of hanging.
+    int read_key() override
+    {
+        if (keys.empty()) throw ProgramEnd{3};
+        const int k = keys.front();
+        keys.pop_front();
+        return k;
+    }
+    bool key_waiting() override { return !keys.empty(); }
+    void sleep_ms(unsigned ms) override { slept_ms += ms; }
+    long now_seconds() override { return seconds + static_cast<long>(slept_ms / 1000); }
+    void bell() override { ++bells; }
+    void program_exit(int status) override { exits.push_back(status); }
+};
+
+// A queue back end installed for as long as it lives: no test leaves a back
+// end installed that no longer exists, however the test ends.
+struct InstalledQueue : QueueBackend {
+    BackendInstalled installed{*this};
+
+    explicit InstalledQueue(int found_adapter = 9) { adapter = found_adapter; }
+};
+
+}  // namespace tp::testing
