@@ -6,18 +6,16 @@
 
 #include "board/board.h"
 #include "game/game.h"
-#include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/replay/replay.h"
-#include "tests/still_backend.h"
+#include "platform/testing/queue_backend.h"
 
 namespace {
 
 void BM_DrawBoard6Positions8Colours(benchmark::State& state)
 {
-    tp::testing::StillBackend idle;
-    tp::set_backend(&idle);
+    tp::testing::InstalledQueue machine;
     tp::reset_machine();
     tp::reset_state();
     tp::setgraph();
@@ -28,7 +26,6 @@ void BM_DrawBoard6Positions8Colours(benchmark::State& state)
         tp::draw_board();
         benchmark::DoNotOptimize(tp::display().pages[1][200 * tp::SCREEN_W + 300]);
     }
-    tp::set_backend(nullptr);
 }
 BENCHMARK(BM_DrawBoard6Positions8Colours)->Unit(benchmark::kMillisecond);
 

@@ -8,26 +8,22 @@
 
 #include "board/board.h"
 #include "game/game.h"
-#include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/replay/replay.h"
-#include "tests/still_backend.h"
+#include "platform/testing/queue_backend.h"
 
 namespace {
 
+// A fresh machine in graphics mode on a queue back end.
 struct Installed {
-    tp::testing::StillBackend still;
+    tp::testing::InstalledQueue queue;
     Installed()
     {
-        tp::set_backend(&still);
         tp::reset_machine();
         tp::reset_state();
         tp::setgraph();
     }
-    ~Installed() { tp::set_backend(nullptr); }
-    Installed(const Installed&) = delete;
-    Installed& operator=(const Installed&) = delete;
 };
 
 void BM_DrawBoard(benchmark::State& state)

@@ -2,22 +2,23 @@
 // (three large ones and a dozen small ones per board), circles and text.
 #include <benchmark/benchmark.h>
 
-#include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
-#include "tests/still_backend.h"
+#include "platform/testing/queue_backend.h"
 
 namespace {
 
-void start()
-{
-    static tp::testing::StillBackend idle;
-    tp::set_backend(&idle);
-    tp::reset_graphics();
-    int driver = 0, mode = 0;
-    tp::initgraph(&driver, &mode, "");
-    tp::setgraphmode(1);
-}
+// A graphics page on a back end installed for as long as it lives.
+struct Page {
+    tp::testing::InstalledQueue queue;
+    Page()
+    {
+        tp::reset_graphics();
+        int driver = 0, mode = 0;
+        tp::initgraph(&driver, &mode, "");
+        tp::setgraphmode(1);
+    }
+};
 
 // Every fill of a six-position board in the game's order, with the outlines
 // they need: the board's inside (before the holes exist), the surroundings,
@@ -25,7 +26,7 @@ void start()
 // well under half a millisecond.
 void BM_BoardFills(benchmark::State& state)
 {
-    start();
+    Page page;
     for (auto _ : state) {
         tp::cleardevice();
         tp::setcolor(6);
@@ -61,14 +62,13 @@ void BM_BoardFills(benchmark::State& state)
         tp::floodfill(1, 1, 1);
         benchmark::DoNotOptimize(tp::display().pages[0][200 * tp::SCREEN_W + 300]);
     }
-    tp::set_backend(nullptr);
 }
 BENCHMARK(BM_BoardFills)->Unit(benchmark::kMicrosecond);
 
 // One peg hole painted, as guess entry and the win display do all the time.
 void BM_HoleFill(benchmark::State& state)
 {
-    start();
+    Page page;
     tp::setcolor(6);
     tp::circle(300, 200, 7);
     int colour = 0;
@@ -76,19 +76,17 @@ void BM_HoleFill(benchmark::State& state)
         tp::setfillstyle(1, colour = colour == 5 ? 0 : colour + 1);  // never the outline colour
         tp::floodfill(303, 203, 6);
     }
-    tp::set_backend(nullptr);
 }
 BENCHMARK(BM_HoleFill)->Unit(benchmark::kMicrosecond);
 
 void BM_StrokedTitle(benchmark::State& state)
 {
-    start();
+    Page page;
     tp::settextstyle(1, 0, 7);
     for (auto _ : state) {
         tp::moveto(106, 63);
         tp::outtext("TINTPUZZLER");
     }
-    tp::set_backend(nullptr);
 }
 BENCHMARK(BM_StrokedTitle)->Unit(benchmark::kMicrosecond);
 

@@ -21,7 +21,7 @@ enum Colour {
     LIGHT_GREEN = 10,
     LIGHT_RED = 12,
     YELLOW = 14,
-    WHITE = 15,
+    WHITE = 15
 };
 
 // The board's outline and surface, the empty holes, the entry cursor, the

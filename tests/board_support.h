@@ -6,18 +6,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "board/board.h"
 #include "game/game.h"
-#include "platform/backend.h"
 #include "platform/graphics.h"
-#include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/replay/replay.h"
+#include "platform/testing/queue_backend.h"
 #include "tests/board_reference.h"
 
 namespace boardtest {
@@ -205,54 +202,11 @@ inline std::string wrong_guess(const std::string& code)
 // ---------------------------------------------------------------------------
 // In process: the real board on page 1, keys from a queue
 
-class KeyQueue : public tp::Backend {
-public:
-    std::deque<int> keys;
-    long seconds = 1000000000;
-    long ms = 0;
-
-    int detect_adapter() override { return 9; }
-    int read_key() override
-    {
-        if (keys.empty()) throw tp::ProgramEnd{3};
-        const int k = keys.front();
-        keys.pop_front();
-        return k;
-    }
-    bool key_waiting() override { return !keys.empty(); }
-    void sleep_ms(unsigned d) override { ms += d; }
-    long now_seconds() override { return seconds + ms / 1000; }
-    void program_exit(int) override {}
-
-    // Letters one code each; key names such as <LEFT> as the keyboard sends them.
-    void type(const std::string& script)
-    {
-        std::size_t i = 0;
-        while (i < script.size()) {
-            if (script[i] == ' ') {
-                ++i;
-                continue;
-            }
-            if (script[i] == '<') {
-                const std::size_t end = script.find('>', i);
-                if (const tp::KeyName* k = tp::find_key_name(std::string_view(script).substr(i, end - i + 1))) {
-                    keys.push_back(k->first);
-                    if (k->second >= 0) keys.push_back(k->second);
-                }
-                i = end + 1;
-                continue;
-            }
-            keys.push_back(static_cast<unsigned char>(script[i++]));
-        }
-    }
-};
-
 struct Table {
-    KeyQueue queue;
+    tp::testing::InstalledQueue queue;
 
     explicit Table(Settings s)
     {
-        tp::set_backend(&queue);
         tp::reset_machine();
         tp::reset_state();
         tp::setgraph();
@@ -262,10 +216,6 @@ struct Table {
         tp::setscale();
         tp::draw_board();
     }
-    ~Table() { tp::set_backend(nullptr); }
-    Table(const Table&) = delete;
-    Table& operator=(const Table&) = delete;
-
     Page page() const { return Page{tp::display().pages[1]}; }
 
     // Runs the entry of the current row on the given keys.

@@ -14,14 +14,12 @@ using namespace boardtest;
 
 class Code : public ::testing::Test {
 protected:
-    KeyQueue clock;
+    tp::testing::InstalledQueue clock;
     void SetUp() override
     {
-        tp::set_backend(&clock);
         tp::reset_machine();
         tp::reset_state();
     }
-    void TearDown() override { tp::set_backend(nullptr); }
 
     std::string pick(Settings s, long second)
     {

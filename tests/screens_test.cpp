@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/console.h"
@@ -266,14 +267,18 @@ Expected instructions_second_screen()
 // Every script starts past the title page.
 tp::replay::Result play(const std::string& keys) { return tp::replay::run("<ENTER> " + keys); }
 
+// The replay ended with `status` (3: still waiting for a key) and each named
+// shot shows its screen.
+void expect_screens(const tp::replay::Result& r, int status,
+                    const std::vector<std::pair<std::string, Expected>>& screens)
+{
+    EXPECT_EQ(r.status, status);
+    for (const auto& [name, screen] : screens) EXPECT_EQ(screen.problems(r.shot(name)), "") << "shot " << name;
+}
+
 // ---------------------------------------------------------------- main menu
 
-TEST(MainMenu, DefaultSettingsCellByCell)
-{
-    const auto r = play("@shot menu E");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(menu_screen().problems(r.shot("menu")), "");
-}
+TEST(MainMenu, DefaultSettingsCellByCell) { expect_screens(play("@shot menu E"), 0, {{"menu", menu_screen()}}); }
 
 TEST(MainMenu, SummaryFollowsTheSettingsChosen)
 {
@@ -299,10 +304,8 @@ TEST(MainMenu, CommandsAndIgnoredKeys)
 {
     // Del sends 0 then 83 ('S'), PgUp 0 then 73 ('I'): the scan code of an
     // extended key must never act as a command.
-    const auto still = play("@shot before 7 x <ESC> <ENTER> <SPACE> <DEL> <PGUP> <LEFT> <F1> @shot after E");
-    EXPECT_EQ(still.status, 0);
-    EXPECT_EQ(menu_screen().problems(still.shot("before")), "");
-    EXPECT_EQ(menu_screen().problems(still.shot("after")), "");
+    expect_screens(play("@shot before 7 x <ESC> <ENTER> <SPACE> <DEL> <PGUP> <LEFT> <F1> @shot after E"), 0,
+                   {{"before", menu_screen()}, {"after", menu_screen()}});
 
     const auto lower_exit = play("e");
     EXPECT_EQ(lower_exit.status, 0);
@@ -317,12 +320,9 @@ TEST(MainMenu, CommandsAndIgnoredKeys)
 
 TEST(SettingsScreen, OpensWithTheCurrentValuesAndReturnsOnM)
 {
-    const auto r = play("C @shot settings <ESC> <DOWN> <DEL> x 5 @shot ignored m @shot menu E");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(settings_screen().problems(r.shot("settings")), "");
     // Down arrow is 0 then 80 ('P'): only a real P opens the picker.
-    EXPECT_EQ(settings_screen().problems(r.shot("ignored")), "");
-    EXPECT_EQ(menu_screen().problems(r.shot("menu")), "");
+    expect_screens(play("C @shot settings <ESC> <DOWN> <DEL> x 5 @shot ignored m @shot menu E"), 0,
+                   {{"settings", settings_screen()}, {"ignored", settings_screen()}, {"menu", menu_screen()}});
 }
 
 TEST(SettingsScreen, PickerPaths)
@@ -371,12 +371,9 @@ TEST(SettingsScreen, PickerPaths)
 TEST(SettingsScreen, CountIsRewrittenWithoutLeftovers)
 {
     // 262144 and 32 shrink step by step to 24 and 1 in place.
-    const auto r = play("C P 6 <ENTER> C 8 <ENTER> @shot big P 4 <ENTER> C 4 <ENTER> D N <ENTER> @shot small M E");
-    EXPECT_EQ(r.status, 0);
-    const Settings big{.npegs = 6, .ncolors = 8, .count = 262144, .level = 32};
-    EXPECT_EQ(settings_screen(big).problems(r.shot("big")), "");
-    const Settings small{.ncolors = 4, .dup = false, .count = 24, .level = 1};
-    EXPECT_EQ(settings_screen(small).problems(r.shot("small")), "");
+    expect_screens(play("C P 6 <ENTER> C 8 <ENTER> @shot big P 4 <ENTER> C 4 <ENTER> D N <ENTER> @shot small M E"), 0,
+                   {{"big", settings_screen({.npegs = 6, .ncolors = 8, .count = 262144, .level = 32})},
+                    {"small", settings_screen({.ncolors = 4, .dup = false, .count = 24, .level = 1})}});
 }
 
 TEST(SettingsScreen, ErrorBoxAndTheKeyThatClosesIt)
@@ -388,49 +385,42 @@ TEST(SettingsScreen, ErrorBoxAndTheKeyThatClosesIt)
     const Settings zero{.npegs = 5, .ncolors = 4, .dup = false, .count = 0, .level = 0};
 
     // Any other key only closes the box; the redrawn screen shows 0 and 0.
-    const auto other = play("C " + impossible + "x @shot closed");
-    EXPECT_EQ(with_error_box(settings_screen(under)).problems(other.shot("box")), "");
-    EXPECT_EQ(settings_screen(zero).problems(other.shot("closed")), "");
+    expect_screens(play("C " + impossible + "x @shot closed"), 3,
+                   {{"box", with_error_box(settings_screen(under))}, {"closed", settings_screen(zero)}});
 
     // C closes the box and opens the colours picker at once.
-    const auto c = play("C " + impossible + "C @shot picker 5 <ENTER> @shot fixed M @shot menu E");
-    const Settings picking{.npegs = 5, .ncolors = 4, .dup = false, .count = 0, .level = 0, .editing = 'C', .at = 4};
-    EXPECT_EQ(settings_screen(picking).problems(c.shot("picker")), "");
-    const Settings fixed{.npegs = 5, .ncolors = 5, .dup = false, .count = 120, .level = 4};
-    EXPECT_EQ(settings_screen(fixed).problems(c.shot("fixed")), "");
-    EXPECT_EQ(menu_screen({5, 5, false, 120, 4}).problems(c.shot("menu")), "");
-    EXPECT_EQ(c.status, 0);
+    Settings picking = zero;
+    picking.editing = 'C';
+    picking.at = 4;
+    expect_screens(play("C " + impossible + "C @shot picker 5 <ENTER> @shot fixed M @shot menu E"), 0,
+                   {{"picker", settings_screen(picking)},
+                    {"fixed", settings_screen({.npegs = 5, .ncolors = 5, .dup = false, .count = 120, .level = 4})},
+                    {"menu", menu_screen({5, 5, false, 120, 4})}});
 
     // M cannot leave: the box comes back, now over the zero count.
-    const auto m = play("C " + impossible + "M @shot again x P 4 <ENTER> M @shot menu E");
-    EXPECT_EQ(with_error_box(settings_screen(zero)).problems(m.shot("again")), "");
-    EXPECT_EQ(menu_screen({4, 4, false, 24, 1}).problems(m.shot("menu")), "");
-    EXPECT_EQ(m.status, 0);
+    expect_screens(play("C " + impossible + "M @shot again x P 4 <ENTER> M @shot menu E"), 0,
+                   {{"again", with_error_box(settings_screen(zero))}, {"menu", menu_screen({4, 4, false, 24, 1})}});
 
     // Switching repeats off with too few colours brings the box up as well.
-    const auto d = play("C P 6 <ENTER> C 5 <ENTER> D N <ENTER> @shot box");
-    const Settings six_five{.npegs = 6, .ncolors = 5, .dup = false, .count = 15625, .level = 26};
-    EXPECT_EQ(with_error_box(settings_screen(six_five)).problems(d.shot("box")), "");
+    expect_screens(play("C P 6 <ENTER> C 5 <ENTER> D N <ENTER> @shot box"), 3,
+                   {{"box", with_error_box(settings_screen(
+                                {.npegs = 6, .ncolors = 5, .dup = false, .count = 15625, .level = 26}))}});
 }
 
 // -------------------------------------------------------------- instructions
 
 TEST(Instructions, TwoScreensOneKeyEach)
 {
-    const auto r = play("I @shot first <SPACE> @shot second <SPACE> @shot menu E");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(instructions_first_screen().problems(r.shot("first")), "");
-    EXPECT_EQ(instructions_second_screen().problems(r.shot("second")), "");
-    EXPECT_EQ(menu_screen().problems(r.shot("menu")), "");
+    expect_screens(
+        play("I @shot first <SPACE> @shot second <SPACE> @shot menu E"), 0,
+        {{"first", instructions_first_screen()}, {"second", instructions_second_screen()}, {"menu", menu_screen()}});
 }
 
 TEST(Instructions, ExtendedKeysAnswerTwoWaits)
 {
     // At the first prompt both codes of an arrow are used up: straight back
     // to the menu.
-    const auto first = play("i <LEFT> @shot menu E");
-    EXPECT_EQ(first.status, 0);
-    EXPECT_EQ(menu_screen().problems(first.shot("menu")), "");
+    expect_screens(play("i <LEFT> @shot menu E"), 0, {{"menu", menu_screen()}});
 
     // At the second prompt Del's scan code (83, 'S') is left for the menu,
     // which starts a game.

@@ -2,6 +2,7 @@
 // geometry.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,10 @@ namespace {
 
 struct Adapter {
     const char* name;
-    int found;            // what detection reports
-    bool layer_starts;    // the graphics layer starts on it
-    int setgraph;         // the game's verdict
-    bool game_graphics;   // graphics on view once the game has decided
+    int found;           // what detection reports
+    bool layer_starts;   // the graphics layer starts on it
+    int setgraph;        // the game's verdict
+    bool game_graphics;  // graphics on view once the game has decided
 };
 
 const Adapter adapters[] = {
@@ -27,6 +28,8 @@ const Adapter adapters[] = {
     {"an adapter the game refuses: back in text mode", 1, true, -1, false},
     {"detection failed: the display was never touched", -1, false, -1, false},
 };
+
+void PrintTo(const Adapter& a, std::ostream* out) { *out << a.name; }
 
 class Start : public ::testing::TestWithParam<Adapter> {
 protected:

@@ -271,8 +271,7 @@ TEST(Soak, CheckerCatchesWrongScreens)
             {"a white missing", [&](auto& s, auto&) { diamond(s, 1, 7); }},
             {"an extra black", [&](auto& s, auto&) { diamond(s, 2, 0); }},
             {"a diamond in a colour no score has", [&](auto& s, auto&) { diamond(s, 0, 4); }},
-            {"a hole in a colour not in play",
-             [&](auto& s, auto&) { set_pixel(s, ref::hole_x(4, 2) + 3, y1 + 3, 3); }},
+            {"a hole in a colour not in play", [&](auto& s, auto&) { set_pixel(s, ref::hole_x(4, 2) + 3, y1 + 3, 3); }},
             {"a guess in the row above",
              [&](auto& s, auto&) { set_pixel(s, ref::hole_x(4, 1) + 3, ref::row_y(3) + 3, 1); }},
             {"an entry cursor left in a scored row",
@@ -280,8 +279,7 @@ TEST(Soak, CheckerCatchesWrongScreens)
                  for (int d = -3; d <= 3; ++d)
                      set_pixel(s, ref::hole_x(4, 1) + d, y1, 12), set_pixel(s, ref::hole_x(4, 1), y1 + d, 12);
              }},
-            {"a hole not painted to its edge",
-             [&](auto& s, auto&) { set_pixel(s, ref::hole_x(4, 3) + 4, y1 - 3, 7); }},
+            {"a hole not painted to its edge", [&](auto& s, auto&) { set_pixel(s, ref::hole_x(4, 3) + 4, y1 - 3, 7); }},
             {"a code that repeats a colour without repeats", [&](auto&, auto& gs) { gs.code[2] = gs.code[1]; }},
             {"a solved row that did not end the game",
              [&](auto& s, auto& gs) {

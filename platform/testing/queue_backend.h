@@ -4,10 +4,13 @@
 // for, and bells and exits are counted.
 #pragma once
 
+#include <cstddef>
 #include <deque>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/keys.h"
 
 namespace tp::testing {
 
@@ -35,6 +38,27 @@ public:
     long now_seconds() override { return seconds + static_cast<long>(slept_ms / 1000); }
     void bell() override { ++bells; }
     void program_exit(int status) override { exits.push_back(status); }
+
+    // Queues keys written as in a key script: a character one code each,
+    // names such as <LEFT> as the keyboard sends them; blanks separate.
+    void type(std::string_view script)
+    {
+        std::size_t i = 0;
+        while (i < script.size()) {
+            const std::size_t end = script[i] == '<' ? script.find('>', i) : std::string_view::npos;
+            if (end != std::string_view::npos) {
+                if (const KeyName* k = find_key_name(script.substr(i, end - i + 1))) {
+                    keys.push_back(k->first);
+                    if (k->second >= 0) keys.push_back(k->second);
+                }
+                i = end + 1;
+            } else if (script[i] == ' ') {
+                ++i;
+            } else {
+                keys.push_back(static_cast<unsigned char>(script[i++]));
+            }
+        }
+    }
 };
 
 // A queue back end installed for as long as it lives: no test leaves a back
