@@ -263,29 +263,32 @@ TEST(Soak, CheckerCatchesWrongScreens)
         set_pixel(s, ref::diamond_x(4, k), ref::diamond_y(1, k), colour);
     };
     expect_caught(
-        board,
-        {
-            {"black and white the wrong way round", [&](auto& s, auto&) { diamond(s, 0, 15), diamond(s, 1, 0); }},
-            {"the white in the next column, not above the black",
-             [&](auto& s, auto&) { diamond(s, 1, 7), diamond(s, 2, 15); }},
-            {"a white missing", [&](auto& s, auto&) { diamond(s, 1, 7); }},
-            {"an extra black", [&](auto& s, auto&) { diamond(s, 2, 0); }},
-            {"a diamond in a colour no score has", [&](auto& s, auto&) { diamond(s, 0, 4); }},
-            {"a hole in a colour not in play", [&](auto& s, auto&) { set_pixel(s, ref::hole_x(4, 2) + 3, y1 + 3, 3); }},
-            {"a guess in the row above",
-             [&](auto& s, auto&) { set_pixel(s, ref::hole_x(4, 1) + 3, ref::row_y(3) + 3, 1); }},
-            {"an entry cursor left in a scored row",
-             [&](auto& s, auto&) {
-                 for (int d = -3; d <= 3; ++d)
-                     set_pixel(s, ref::hole_x(4, 1) + d, y1, 12), set_pixel(s, ref::hole_x(4, 1), y1 + d, 12);
-             }},
-            {"a hole not painted to its edge", [&](auto& s, auto&) { set_pixel(s, ref::hole_x(4, 3) + 4, y1 - 3, 7); }},
-            {"a code that repeats a colour without repeats", [&](auto&, auto& gs) { gs.code[2] = gs.code[1]; }},
-            {"a solved row that did not end the game",
-             [&](auto& s, auto& gs) {
-                 for (int n = 1; n <= 4; ++n) gs.code[n] = s.pixel(ref::hole_x(4, n) + 3, y1 + 3);
-             }},
-        });
+        board, {
+                   {"black and white the wrong way round",
+                    [&](auto& s, auto&) { diamond(s, 0, ref::WHITE), diamond(s, 1, ref::BLACK); }},
+                   {"the white in the next column, not above the black",
+                    [&](auto& s, auto&) { diamond(s, 1, ref::BACK), diamond(s, 2, ref::WHITE); }},
+                   {"a white missing", [&](auto& s, auto&) { diamond(s, 1, ref::BACK); }},
+                   {"an extra black", [&](auto& s, auto&) { diamond(s, 2, ref::BLACK); }},
+                   {"a diamond in a colour no score has", [&](auto& s, auto&) { diamond(s, 0, ref::RED); }},
+                   {"a hole in a colour not in play",
+                    [&](auto& s, auto&) { set_pixel(s, ref::hole_x(4, 2) + 3, y1 + 3, ref::CYAN); }},
+                   {"a guess in the row above",
+                    [&](auto& s, auto&) { set_pixel(s, ref::hole_x(4, 1) + 3, ref::row_y(3) + 3, ref::BLUE); }},
+                   {"an entry cursor left in a scored row",
+                    [&](auto& s, auto&) {
+                        for (int d = -3; d <= 3; ++d)
+                            set_pixel(s, ref::hole_x(4, 1) + d, y1, ref::CURSOR),
+                                set_pixel(s, ref::hole_x(4, 1), y1 + d, ref::CURSOR);
+                    }},
+                   {"a hole not painted to its edge",
+                    [&](auto& s, auto&) { set_pixel(s, ref::hole_x(4, 3) + 4, y1 - 3, ref::BACK); }},
+                   {"a code that repeats a colour without repeats", [&](auto&, auto& gs) { gs.code[2] = gs.code[1]; }},
+                   {"a solved row that did not end the game",
+                    [&](auto& s, auto& gs) {
+                        for (int n = 1; n <= 4; ++n) gs.code[n] = s.pixel(ref::hole_x(4, n) + 3, y1 + 3);
+                    }},
+               });
 
     const Captured menu = capture("<ENTER> @shot m x", "m");
     expect_caught(menu,

@@ -261,7 +261,7 @@ private:
             for (int n = 1; n <= P; ++n) holes[n - 1] = s.pixel(hole_x(P, n) + 3, row_y(r) + 3);
             for (int k = 0; k < P; ++k) {
                 diamonds[k] = s.pixel(diamond_x(P, k), diamond_y(r, k));
-                if (diamonds[k] != 0 && diamonds[k] != 15 && diamonds[k] != BACK) {
+                if (diamonds[k] != BLACK && diamonds[k] != WHITE && diamonds[k] != BACK) {
                     fail_row(r, "a diamond of colour " + std::to_string(diamonds[k]));
                     return;
                 }
@@ -293,7 +293,8 @@ private:
             for (int n = 1; n <= P; ++n) {
                 const int cx = hole_x(P, n), cy = row_y(r);
                 const int colour = s.pixel(cx + 3, cy + 3);
-                const bool cursor = s.pixel(cx, cy) == 12 && s.pixel(cx - 3, cy) == 12 && s.pixel(cx, cy + 3) == 12;
+                const bool cursor =
+                    s.pixel(cx, cy) == CURSOR && s.pixel(cx - 3, cy) == CURSOR && s.pixel(cx, cy + 3) == CURSOR;
                 if (cursor) {
                     ++cursors;
                     if (r != gs.rownum || over) {
@@ -304,7 +305,7 @@ private:
                 for (int dy = -3; dy <= 3; ++dy)
                     for (int dx = -4; dx <= 4; ++dx) {
                         const bool arm = (dx == 0 && dy >= -3 && dy <= 3) || (dy == 0 && dx >= -3 && dx <= 3);
-                        const int want = cursor && arm && dx * dx + dy * dy <= 9 ? 12 : colour;
+                        const int want = cursor && arm && dx * dx + dy * dy <= 9 ? CURSOR : colour;
                         if (s.pixel(cx + dx, cy + dy) != want) {
                             fail_row(r, "hole " + std::to_string(n) + " is not one colour inside (" +
                                             std::to_string(s.pixel(cx + dx, cy + dy)) + " at " + std::to_string(dx) +
@@ -319,7 +320,7 @@ private:
             // The message above the board, in light green.
             int green = 0;
             for (int yy = 27; yy < 36; ++yy)
-                for (int xx = 80; xx < 560; ++xx) green += s.pixel(xx, yy) == 10 ? 1 : 0;
+                for (int xx = 80; xx < 560; ++xx) green += s.pixel(xx, yy) == MESSAGE ? 1 : 0;
             if (green == 0) fail("a finished game shows no message");
         }
     }
@@ -333,7 +334,7 @@ private:
         const Score want = reference_score(holes, gs.code + 1, P);
         if (want.blacks == P) return fail_row(r, "a row that solved the code did not end the game");
         for (int k = 0; k < P; ++k) {
-            const int expect = k < want.blacks ? 0 : k < want.blacks + want.whites ? 15 : BACK;
+            const int expect = k < want.blacks ? BLACK : k < want.blacks + want.whites ? WHITE : BACK;
             if (diamonds[k] != expect)
                 return fail_row(r, "diamonds " + pattern(diamonds, P) + " for " + std::to_string(want.blacks) +
                                        " black and " + std::to_string(want.whites) + " white (guess " +
@@ -348,7 +349,7 @@ private:
         bool empty = true, black = true;
         for (int k = 0; k < P; ++k) {
             empty = empty && diamonds[k] == BACK;
-            black = black && diamonds[k] == 0;
+            black = black && diamonds[k] == BLACK;
         }
         if (empty) {
             for (int n = 0; n < P; ++n)
