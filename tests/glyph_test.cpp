@@ -12,7 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/render.h"
-#include "tests/still_backend.h"
+#include "platform/testing/queue_backend.h"
 
 namespace {
 
@@ -65,8 +65,7 @@ Mask text_cell_mask(char c)
 // Drawn by the graphics layer as the game draws it: left and top justified at (100, 100).
 Mask drawn_mask(Font f, char c)
 {
-    tp::testing::StillBackend still;
-    tp::set_backend(&still);
+    tp::testing::InstalledQueue machine;
     tp::reset_graphics();
     int driver = 0, mode = 0;
     tp::initgraph(&driver, &mode, "");
@@ -81,7 +80,6 @@ Mask drawn_mask(Font f, char c)
     Mask m = f == Font::stroked ? Mask{48, 34, {}} : Mask{8, 8, {}};
     for (int y = 0; y < m.h; ++y)
         for (int x = 0; x < m.w; ++x) m.ink.push_back(tp::getpixel(100 + x, 100 + y) != 0);
-    tp::set_backend(nullptr);
     return m;
 }
 
