@@ -16,10 +16,11 @@ import uuid
 TIMEOUT = 10.0
 NO_GRAPHICS = "\n\nGraphics not supported.  See TINTPUZL.DOC\n"
 
-# Sanitizer builds: leaks inside system libraries are not the program's.
+# Sanitizer builds: leaks inside system libraries are not the program's, and
+# the list of suppressions used is no output of the program's either.
 SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "window_lsan.supp")
 os.environ["LSAN_OPTIONS"] = ":".join(
-    filter(None, [os.environ.get("LSAN_OPTIONS"), "suppressions=" + SUPPRESSIONS]))
+    filter(None, [os.environ.get("LSAN_OPTIONS"), "suppressions=" + SUPPRESSIONS, "print_suppressions=0"]))
 
 failures = []
 
