@@ -24,19 +24,19 @@ void draw_board()
 {
     const std::int16_t numscorecols = npegs % 2 == 0 ? npegs / 2 : npegs / 2 + 1;
 
-    setgraphmode(1);
+    setgraphmode(MODE_640X350);
     cleardevice();
-    setcolor(14);
+    setcolor(YELLOW);
     moveto(getmaxx() / 2, getmaxy() / 2);
-    settextjustify(1, 1);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
     outtext("One Moment Please...");
-    settextjustify(0, 2);
+    settextjustify(LEFT_TEXT, TOP_TEXT);
     // The notice stays on view while the board takes shape on page 1.
     setactivepage(1);
 
     setcolor(boardcolor);
     rectangle(x[1] - peg_space, y[12] - row_space, x[npegs] + 2 * peg_space, y[1] + row_space);
-    setfillstyle(1, backcolor);
+    setfillstyle(SOLID_FILL, backcolor);
     floodfill(getmaxx() / 2, getmaxy() / 2, boardcolor);
 
     for (std::int16_t row = 1; row <= 12; ++row) {
@@ -54,7 +54,7 @@ void draw_board()
     // Solid fill still in force: the whole screen outside the outline.
     floodfill(x[1] - peg_space - 1, y[1] + peg_space + 1, boardcolor);
     // The holes and diamonds are closed, so the pattern stops at them.
-    setfillstyle(9, boardcolor);
+    setfillstyle(INTERLEAVE_FILL, boardcolor);
     floodfill(x[1] - peg_space / 2, y[1] + row_space / 2, boardcolor);
 
     const std::int16_t legend_x = getmaxx() * 5 / 6;
@@ -63,38 +63,38 @@ void draw_board()
     for (std::int16_t i = 0; i < ncolors; ++i) {
         char label[] = "<?> = ";
         label[1] = colour_table[i].key;
-        setcolor(14);
+        setcolor(YELLOW);
         outtext(label);
         const std::int16_t pegcolor = colour_table[i].color;
         setcolor(pegcolor);
         circle(getx() + peg_space / 8, gety() + peg_space / 8, peg_space / 4);
-        setfillstyle(1, pegcolor);
+        setfillstyle(SOLID_FILL, pegcolor);
         floodfill(getx(), gety(), pegcolor);
         moveto(legend_x, legend_top + (i + 1) * row_space);
     }
 
-    settextstyle(1, 0, 2);
+    settextstyle(TRIPLEX_FONT, HORIZ_DIR, 2);
     for (std::int16_t k = 0; k <= 10; ++k) {
         moveto((x[1] - peg_space) / 2, getmaxy() / 6 + k * row_space);
         setcolor(name_letters[k].color);
         outtext(name_letters[k].letter);
     }
     // The messages drawn later on the board use the small bitmap font.
-    settextstyle(0, 0, 0);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
 
-    setcolor(1);
+    setcolor(BLUE);
     rectangle(0, 0, getmaxx(), row_space / 2);
-    setfillstyle(1, 1);
-    floodfill(1, 1, 1);
+    setfillstyle(SOLID_FILL, BLUE);
+    floodfill(1, 1, BLUE);
 
-    setlinestyle(0, 1, 3);
+    setlinestyle(SOLID_LINE, 1, THICK_WIDTH);
     moveto(0, 0);
     lineto(0, getmaxy());
     lineto(getmaxx(), getmaxy());
     lineto(getmaxx(), 0);
-    setlinestyle(0, 1, 1);
+    setlinestyle(SOLID_LINE, 1, NORM_WIDTH);
 
-    settextjustify(0, 0);
+    settextjustify(LEFT_TEXT, BOTTOM_TEXT);
     setvisualpage(1);
 }
 

@@ -4,12 +4,19 @@
 
 namespace tp {
 
+// What setgraph returns.
+constexpr int GRAPH_OK = 1;
+constexpr int GRAPH_REFUSED = 0;       // the built-in driver or font was refused
+constexpr int GRAPH_UNSUPPORTED = -1;  // no EGA or VGA found
 int setgraph();
 void setscale();
 
 void draw_board();
 void diamond(double x, double y);
 
+// What getguesses returns.
+constexpr int GUESS_ENTERED = 1;
+constexpr int GUESS_ABANDONED = -2;
 int getguesses();
 void plus_cursor(int xp, int yp);
 

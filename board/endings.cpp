@@ -13,16 +13,16 @@ void flashcode()
     int pegcolor[9];
     for (std::int16_t n = 1; n <= npegs; ++n) pegcolor[n] = getpixel(x[n], y[rownum]);
 
-    setcolor(10);
+    setcolor(LIGHTGREEN);
     moveto(message_x(), message_y());
-    settextjustify(1, 2);
+    settextjustify(CENTER_TEXT, TOP_TEXT);
     outtext("Code solved!  Press any key to return to menu");
 
     // The first phase repaints the row as it is, then it blinks once a second.
     Boolean on = TRUE;
     while (!kbhit()) {
         for (std::int16_t n = 1; n <= npegs; ++n) {
-            setfillstyle(1, on ? pegcolor[n] : backcolor);
+            setfillstyle(SOLID_FILL, on ? pegcolor[n] : backcolor);
             floodfill(x[n], y[rownum], boardcolor);
         }
         on = on ? FALSE : TRUE;

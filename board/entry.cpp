@@ -44,24 +44,24 @@ int getguesses()
             if (getpixel(x[n] + d, y[rownum] + d) != backcolor) ++numfilled;
         const Boolean all_filled = numfilled == npegs ? TRUE : FALSE;
 
-        setcolor(12);
+        setcolor(LIGHTRED);
         plus_cursor(x[posx], posy);
 
         Boolean skipfill = FALSE;
         int tempcmd = getch();
 
         if (tempcmd == KEY_ESC) {
-            setcolor(10);
+            setcolor(LIGHTGREEN);
             moveto(message_x(), message_y());
-            settextjustify(1, 2);
+            settextjustify(CENTER_TEXT, TOP_TEXT);
             outtext(abandon_prompt);
             tempcmd = toupper(getch());
-            if (tempcmd == 'Y') return -2;
+            if (tempcmd == 'Y') return GUESS_ABANDONED;
             // Drawn again in the background colour, the prompt leaves no trace.
             setcolor(backcolor);
             moveto(message_x(), message_y());
             outtext(abandon_prompt);
-            setcolor(15);
+            setcolor(WHITE);
             // The answer counts as an ordinary key; a second Esc means nothing.
         }
 
@@ -79,7 +79,7 @@ int getguesses()
 
         if (tempcmd == KEY_ENTER && all_filled) {
             erase_cursor(posx, posy);
-            return 1;
+            return GUESS_ENTERED;
         }
 
         const char cmd = static_cast<char>(toupper(tempcmd));
@@ -93,7 +93,7 @@ int getguesses()
         }
         if (!skipfill) {
             // The fill covers the cursor too; it is drawn again on the next pass.
-            setfillstyle(1, pegcolor);
+            setfillstyle(SOLID_FILL, pegcolor);
             floodfill(x[posx] + d, posy + d, boardcolor);
         }
     }

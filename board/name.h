@@ -2,6 +2,8 @@
 // page, a column beside the board.
 #pragma once
 
+#include "platform/colors.h"
+
 namespace tp {
 
 struct NameLetter {
@@ -11,8 +13,9 @@ struct NameLetter {
 
 // clang-format off
 inline constexpr NameLetter name_letters[11] = {
-    {"T", 0}, {"I", 4}, {"N", 2},  {"T", 15}, {"P", 9},  {"U", 14},
-    {"Z", 5}, {"Z", 9}, {"L", 1},  {"E", 13}, {"R", 10},
+    {"T", BLACK},     {"I", RED},          {"N", GREEN},      {"T", WHITE},
+    {"P", LIGHTBLUE}, {"U", YELLOW},       {"Z", MAGENTA},    {"Z", LIGHTBLUE},
+    {"L", BLUE},      {"E", LIGHTMAGENTA}, {"R", LIGHTGREEN},
 };
 // clang-format on
 

@@ -6,18 +6,18 @@ namespace tp {
 
 int setgraph()
 {
-    int graphdriver = 0;
+    int graphdriver = DETECT;
     int graphmode = 0;
-    if (registerbgidriver(EGAVGA_driver) < 0) return 0;
-    if (registerbgifont(triplex_font) < 0) return 0;
+    if (registerbgidriver(EGAVGA_driver) < 0) return GRAPH_REFUSED;
+    if (registerbgifont(triplex_font) < 0) return GRAPH_REFUSED;
     initgraph(&graphdriver, &graphmode, "");
-    if (graphresult() != 0) return -1;
+    if (graphresult() != grOk) return GRAPH_UNSUPPORTED;
     if (graphdriver != EGA && graphdriver != VGA) {
         closegraph();
-        return -1;
+        return GRAPH_UNSUPPORTED;
     }
-    setgraphmode(1);
-    return 1;
+    setgraphmode(MODE_640X350);
+    return GRAPH_OK;
 }
 
 void setscale()

@@ -14,26 +14,26 @@ void titlepage()
     setactivepage(1);
     cleardevice();
 
-    setcolor(14);
+    setcolor(YELLOW);
     rectangle(getmaxx() / 10, getmaxy() / 5, getmaxx() * 9 / 10, getmaxy() * 4 / 5);
-    setfillstyle(1, backcolor);
-    floodfill(getmaxx() / 8, getmaxy() / 4, 14);
+    setfillstyle(SOLID_FILL, backcolor);
+    floodfill(getmaxx() / 8, getmaxy() / 4, YELLOW);
 
     // The name starts above the frame and runs across its top edge.
     moveto(getmaxx() / 6, static_cast<int>(getmaxy() / 5.5));
-    settextstyle(1, 0, 7);
+    settextstyle(TRIPLEX_FONT, HORIZ_DIR, 7);
     for (std::int16_t n = 0; n < 11; ++n) {
         setcolor(name_letters[n].color);
         outtext(name_letters[n].letter);
     }
 
-    settextstyle(0, 0, 0);
-    setcolor(0);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+    setcolor(BLACK);
     moverel(0, getmaxy() / 6);
     outtext("1.00");
 
-    settextjustify(1, 0);
-    setcolor(14);
+    settextjustify(CENTER_TEXT, BOTTOM_TEXT);
+    setcolor(YELLOW);
     moveto(getmaxx() / 2, static_cast<int>(getmaxy() / 1.8));
     outtext("Choose from 40 different game settings.");
     moverel(0, getmaxy() / 20);

@@ -44,7 +44,9 @@ void selectcode();
 void randomize();
 std::int16_t random(std::int16_t num);
 
-// Row scoring: -1 when every position is black, else 0.
+// Row scoring: ROW_SOLVED when every position is black, else ROW_OPEN.
+constexpr std::int16_t ROW_SOLVED = -1;
+constexpr std::int16_t ROW_OPEN = 0;
 std::int16_t checkrow();
 
 // Combination count and difficulty level.

@@ -10,16 +10,16 @@ namespace tp {
 void exitdisplay()
 {
     window(1, 1, 80, 25);
-    textbackground(0);
-    _setcursortype(2);
-    textmode(-1);
-    textcolor(7);
+    textbackground(BLACK);
+    _setcursortype(_NORMALCURSOR);
+    textmode(LASTMODE);
+    textcolor(LIGHTGRAY);
     clrscr();
 }
 
 void main()
 {
-    if (setgraph() != 1) {
+    if (setgraph() != GRAPH_OK) {
         cputs("\n\nGraphics not supported.  See TINTPUZL.DOC");
         exit(-1);
     }
@@ -27,7 +27,7 @@ void main()
 
     for (;;) {
         rownum = 1;
-        if (menu() == -3) {
+        if (menu() == MENU_EXIT) {
             atexit(exitdisplay);
             closegraph();
             exit(0);
@@ -37,17 +37,17 @@ void main()
         selectcode();
         while (rownum < 13) {
             outcode = static_cast<std::int16_t>(getguesses());
-            if (outcode == -2) break;
-            if (checkrow() == -1) {
+            if (outcode == GUESS_ABANDONED) break;
+            if (checkrow() == ROW_SOLVED) {
                 flashcode();
                 break;
             }
             ++rownum;
         }
         if (rownum == 13) {
-            setcolor(10);
+            setcolor(LIGHTGREEN);
             moveto(message_x(), message_y());
-            settextjustify(1, 2);
+            settextjustify(CENTER_TEXT, TOP_TEXT);
             outtext("Sorry! Code not solved.  Press any key to return to menu");
             getch();
         }

@@ -1,4 +1,5 @@
 #include "game/game.h"
+#include "platform/colors.h"
 
 namespace tp {
 
@@ -17,7 +18,7 @@ std::int16_t rownum;
 std::int16_t outcode;
 
 const ColourSlot colour_table[8] = {
-    {'K', 0}, {'B', 1}, {'G', 2}, {'Y', 14}, {'R', 4}, {'W', 15}, {'M', 5}, {'C', 3},
+    {'K', BLACK}, {'B', BLUE}, {'G', GREEN}, {'Y', YELLOW}, {'R', RED}, {'W', WHITE}, {'M', MAGENTA}, {'C', CYAN},
 };
 
 void reset_state()
@@ -31,8 +32,8 @@ void reset_state()
     x_center = 0;
     peg_space = 0;
     row_space = 0;
-    boardcolor = 6;
-    backcolor = 7;
+    boardcolor = BROWN;
+    backcolor = LIGHTGRAY;
     rownum = 1;
     outcode = 0;
 }

@@ -8,8 +8,8 @@ namespace tp {
 class Backend {
 public:
     virtual ~Backend() = default;
-    // Adapter found by detection: 3 EGA, 9 VGA, another number for an
-    // adapter the game refuses, or -1 when detection fails.
+    // Adapter found by detection: EGA or VGA (graphics.h), another number
+    // for an adapter the game refuses, or -1 when detection fails.
     virtual int detect_adapter() = 0;
     // One key code; blocks until a key arrives.
     virtual int read_key() = 0;

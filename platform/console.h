@@ -3,6 +3,8 @@
 // text windows, the scroll flag, unbuffered keys with extended codes.
 #pragma once
 
+#include "platform/colors.h"
+
 namespace tp {
 
 struct text_info {

@@ -31,12 +31,12 @@ struct State {
     bool initialised = false;
     int error = grOk;
     int active = 0;
-    int color = 15;
+    int color = WHITE;
     int fill_style = SOLID_FILL;
-    int fill_color = 15;
-    int thickness = 1;
+    int fill_color = WHITE;
+    int thickness = NORM_WIDTH;
     int font = DEFAULT_FONT;
-    int direction = 0;
+    int direction = HORIZ_DIR;
     int size = 1;
     int hjust = LEFT_TEXT;
     int vjust = TOP_TEXT;
@@ -106,7 +106,7 @@ template <class Plot> void bresenham(long long x1, long long y1, long long x2, l
 // below it, a steep one columns left and right, so the path is the middle.
 void draw_line(int x1, int y1, int x2, int y2)
 {
-    const int spread = st.thickness == 3 ? 1 : 0;
+    const int spread = st.thickness == THICK_WIDTH ? 1 : 0;
     // A line wholly beyond one side of the page draws nothing; skip the walk.
     if ((x1 < -spread && x2 < -spread) || (y1 < -spread && y2 < -spread) ||
         (x1 >= SCREEN_W + spread && x2 >= SCREEN_W + spread) || (y1 >= SCREEN_H + spread && y2 >= SCREEN_H + spread))
@@ -249,7 +249,7 @@ struct TextBox {
 
     void put(int tx, int ty) const
     {
-        if (st.direction == 0)
+        if (st.direction == HORIZ_DIR)
             plot(page, left + tx, top + ty, colour);
         else
             plot(page, left + ty, top + length - 1 - tx, colour);
@@ -356,7 +356,7 @@ void initgraph(int* graphdriver, int* graphmode, const char* /*path*/)
         return;
     }
     *graphdriver = driver;
-    *graphmode = 1;
+    *graphmode = MODE_640X350;
     st.initialised = true;
     st.error = grOk;
     enter_mode();
@@ -429,7 +429,7 @@ void setfillstyle(int pattern, int color)
 
 void setlinestyle(int /*linestyle*/, unsigned /*upattern*/, int thickness)
 {
-    if (thickness != 1 && thickness != 3) {
+    if (thickness != NORM_WIDTH && thickness != THICK_WIDTH) {
         st.error = GR_ERROR;
         return;
     }
@@ -439,7 +439,7 @@ void setlinestyle(int /*linestyle*/, unsigned /*upattern*/, int thickness)
 void settextstyle(int font, int direction, int charsize)
 {
     st.font = font == TRIPLEX_FONT ? TRIPLEX_FONT : DEFAULT_FONT;
-    st.direction = direction == 1 ? 1 : 0;
+    st.direction = direction == VERT_DIR ? VERT_DIR : HORIZ_DIR;
     st.size = charsize;
 }
 
@@ -548,8 +548,8 @@ void outtext(const char* text)
     const int along = textwidth(text);
     const int across = textheight(text);
     // On screen the box is along x across for upright text, across x along when turned.
-    const int w = st.direction == 0 ? along : across;
-    const int h = st.direction == 0 ? across : along;
+    const int w = st.direction == HORIZ_DIR ? along : across;
+    const int h = st.direction == HORIZ_DIR ? across : along;
     int left = st.cx, top = st.cy;
     if (st.hjust == CENTER_TEXT) left -= w / 2;
     if (st.hjust == RIGHT_TEXT) left -= w - 1;
@@ -562,7 +562,7 @@ void outtext(const char* text)
     else
         draw_stroked_text(box, text);
 
-    if (st.hjust == LEFT_TEXT && st.direction == 0) st.cx += along;
+    if (st.hjust == LEFT_TEXT && st.direction == HORIZ_DIR) st.cx += along;
     changed();
 }
 

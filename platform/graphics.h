@@ -4,12 +4,20 @@
 // only shows what is on view.
 #pragma once
 
+#include "platform/colors.h"
+
 namespace tp {
 
+// Adapter codes: what detection finds, and the drivers the game accepts.
 enum graphics_drivers { DETECT = 0, EGA = 3, VGA = 9 };
+// Every mode number gives the one 640x350 two-page mode; the game asks for this one.
+enum graphics_modes { MODE_640X350 = 1 };
 enum graphics_errors { grOk = 0, grNotDetected = -2 };
 enum fill_styles { EMPTY_FILL = 0, SOLID_FILL = 1, INTERLEAVE_FILL = 9 };
+enum line_styles { SOLID_LINE = 0 };
+enum line_widths { NORM_WIDTH = 1, THICK_WIDTH = 3 };
 enum text_fonts { DEFAULT_FONT = 0, TRIPLEX_FONT = 1 };
+enum text_directions { HORIZ_DIR = 0, VERT_DIR = 1 };
 enum text_just { LEFT_TEXT = 0, CENTER_TEXT = 1, RIGHT_TEXT = 2, BOTTOM_TEXT = 0, TOP_TEXT = 2 };
 
 // Built into the program, so that no driver or font file is ever read.

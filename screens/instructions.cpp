@@ -9,9 +9,9 @@ namespace {
 
 void write_page()
 {
-    textcolor(15);
+    textcolor(WHITE);
     cputs("\r\n  Game Instructions:\r\n");
-    textcolor(1);
+    textcolor(BLUE);
     cputs("          The object of the game is to deduce the color code sequence\r\n");
     cputs("     (selected by the computer) in as few tries as possible.\r\n");
     cputs("          Use left and right arrow keys and the color 'hot keys' to input\r\n");
@@ -24,16 +24,16 @@ void write_page()
     cputs("                    color, but not in the correct postion.\r\n");
     cputs("          Continue entering rows of code guesses until you have 'cracked'\r\n");
     cputs("     the code.\r\n");
-    textcolor(15);
+    textcolor(WHITE);
     cputs("\r\n  Menu Commands:\r\n");
-    textcolor(1);
+    textcolor(BLUE);
     cputs("          Letters highlighted in yellow designate 'hot keys'. Strike hot key\r\n");
     cputs("     to activate coresponding command.  Game settings may be changed by\r\n");
     cputs("     typing 'C' at the Main Menu, and then using hot keys, arrow keys, and\r\n");
     cputs("     <ENTER> key to select desired game settings.\r\n");
-    textcolor(15);
+    textcolor(WHITE);
     cputs("\r\n  Game Abort Option:\r\n");
-    textcolor(1);
+    textcolor(BLUE);
     cputs("          Hit <ESC> key at any time to abort game and return to Main Menu.\r\n");
 }
 
@@ -46,12 +46,12 @@ void instructions()
 
     for (n = 0; n <= 1; ++n) {
         window(1, 1, 80, 25);
-        textbackground(3);
+        textbackground(CYAN);
         clrscr();
         write_page();
 
         if (initial == FALSE) {
-            window_border(15, "");
+            window_border(WHITE, "");
             // The frame leaves the text colour white for the prompt.
             gotoxy(23, 25);
             cputs(" Hit any key to return to Main Menu ");
@@ -59,12 +59,12 @@ void instructions()
 
         if (initial == TRUE) {
             window(12, 8, 72, 18);
-            textbackground(0);
+            textbackground(BLACK);
             clrscr();
 
             // Background 10 keeps its low bits only: green.
             window(10, 7, 70, 17);
-            textbackground(10);
+            textbackground(LIGHTGREEN);
             clrscr();
             cputs("\r\n\r\n");
             cputs("      The online game instructions are very brief,\r\n");
@@ -75,9 +75,9 @@ void instructions()
             cputs("      questions or problems, feel free to contact\r\n");
             cputs("      Quillbrook Software.");
             initial = FALSE;
-            window_border(15, "");
+            window_border(WHITE, "");
             gotoxy(19, 11);
-            textcolor(15);
+            textcolor(WHITE);
             cputs(" Hit any key to continue ");
             // One code only: an extended key's scan code answers the next wait.
             getch();

@@ -1,5 +1,5 @@
 // The main menu: the hub between games, with the summary of the current
-// settings. Returns 0 for Start Game and -3 for Exit.
+// settings.
 #include <cstring>
 
 #include "platform/console.h"
@@ -20,20 +20,20 @@ int menu()
     float hoty[7];
 
     restorecrtmode();
-    _setcursortype(0);
-    textmode(3);
+    _setcursortype(_NOCURSOR);
+    textmode(C80);
 
     while (done == FALSE) {
         title_screen();
 
-        textbackground(0);
+        textbackground(BLACK);
         window(27, 5, 57, 12);
         clrscr();
 
         window(25, 4, 55, 11);
-        textbackground(3);
+        textbackground(CYAN);
         clrscr();
-        textcolor(1);
+        textcolor(BLUE);
         cputs("\r\n\r\n    ");
 
         // The hot letters go back where each entry actually began.
@@ -50,7 +50,7 @@ int menu()
         hoty[3] = static_cast<float>(wherey());
         cputs("Exit\r\n    ");
 
-        textcolor(14);
+        textcolor(YELLOW);
         for (n = 0; n <= 3; ++n) {
             gotoxy(static_cast<int>(hotx[n]), static_cast<int>(hoty[n]));
             switch (n) {
@@ -68,15 +68,15 @@ int menu()
                 break;
             }
         }
-        window_border(15, " Main Menu ");
+        window_border(WHITE, " Main Menu ");
 
         window(18, 15, 66, 24);
-        textbackground(0);
+        textbackground(BLACK);
         clrscr();
 
         window(16, 14, 64, 23);
-        textbackground(3);
-        textcolor(1);
+        textbackground(CYAN);
+        textcolor(BLUE);
         clrscr();
         cputs("\r\n\r\n");
         cprintf("     Number of code positions: %d \r\n", static_cast<int>(npegs));
@@ -89,7 +89,7 @@ int menu()
         combos = getcombinations();
         cprintf("\r\n\r\n     Possible code combinations: %ld", static_cast<long>(combos));
         cprintf("\r\n     Difficulty level (1 - 32): %d", getlevel(combos));
-        window_border(15, " Current Game Settings ");
+        window_border(WHITE, " Current Game Settings ");
 
         cmd = -1;
         while (cmd != 'I' && cmd != 'C' && cmd != 'S' && cmd != 'E') {
@@ -114,10 +114,10 @@ int menu()
             done = TRUE;
             break;
         default:
-            return -3;
+            return MENU_EXIT;
         }
     }
-    return 0;
+    return MENU_START;
 }
 
 }  // namespace tp

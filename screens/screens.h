@@ -9,6 +9,9 @@ void window_border(int color, const char* title);
 // The grey page with the title line across its top row.
 void title_screen();
 
+// What menu returns.
+constexpr int MENU_START = 0;
+constexpr int MENU_EXIT = -3;
 int menu();
 
 void changesettings();

@@ -14,6 +14,7 @@ const char* const hot_letters[4] = {"P", "C", "D", "M"};
 // Picker values 0 and 1 stand for Y (repeats allowed) and N.
 int dup_to_picker(Boolean dup) { return (dup + 3) % 2; }
 Boolean picker_to_dup(int duptemp) { return static_cast<Boolean>((duptemp + 3) % 2); }
+char picker_letter(int value) { return value == 0 ? 'Y' : 'N'; }
 
 }  // namespace
 
@@ -22,14 +23,14 @@ void hots(const int* x, const int* y, Boolean hots_on)
     int n;
 
     if (hots_on == TRUE)
-        textcolor(14);
+        textcolor(YELLOW);
     else
-        textcolor(1);
+        textcolor(BLUE);
     for (n = 0; n <= 3; ++n) {
         gotoxy(x[n], y[n]);
         cputs(hot_letters[n]);
     }
-    textcolor(1);
+    textcolor(BLUE);
 }
 
 int changeval(int currentval, int minval, int maxval, int startposx, int startposy, Boolean redisplay)
@@ -38,16 +39,16 @@ int changeval(int currentval, int minval, int maxval, int startposx, int startpo
 
     for (;;) {
         if (cmd == KEY_ENTER) redisplay = TRUE;
-        if (redisplay == FALSE) textbackground(2);
-        textcolor(15);
+        if (redisplay == FALSE) textbackground(GREEN);
+        textcolor(WHITE);
         gotoxy(startposx + (currentval - minval) * 3, startposy);
         // Values below 3 only occur in the Y/N field: 0 shows Y, 1 shows N.
         if (currentval < 3)
-            cprintf(" %c ", 89 - 11 * currentval);
+            cprintf(" %c ", picker_letter(currentval));
         else
             cprintf(" %d ", currentval);
-        textbackground(3);
-        textcolor(1);
+        textbackground(CYAN);
+        textcolor(BLUE);
         if (redisplay == TRUE) return currentval;
 
         cmd = toupper(getch());
@@ -55,28 +56,28 @@ int changeval(int currentval, int minval, int maxval, int startposx, int startpo
             cmd = getch();
             if (cmd == SCAN_LEFT && currentval > minval) {
                 if (currentval < 3)
-                    cprintf("\b\b\b %c ", 89 - 11 * currentval);
+                    cprintf("\b\b\b %c ", picker_letter(currentval));
                 else
                     cprintf("\b\b\b %d ", currentval);
                 --currentval;
             } else if (cmd == SCAN_RIGHT && currentval < maxval) {
                 if (currentval < 3)
-                    cprintf("\b\b\b %c ", 89 - 11 * currentval);
+                    cprintf("\b\b\b %c ", picker_letter(currentval));
                 else
                     cprintf("\b\b\b %d ", currentval);
                 ++currentval;
             }
         } else if (currentval < 3) {
             if (cmd == 'Y') {
-                cprintf("\b\b\b %c ", 89 - 11 * currentval);
+                cprintf("\b\b\b %c ", picker_letter(currentval));
                 currentval = 0;
             } else if (cmd == 'N') {
-                cprintf("\b\b\b %c ", 89 - 11 * currentval);
+                cprintf("\b\b\b %c ", picker_letter(currentval));
                 currentval = 1;
             }
-        } else if (cmd - 48 >= minval && cmd - 48 <= maxval) {
+        } else if (cmd - '0' >= minval && cmd - '0' <= maxval) {
             cprintf("\b\b\b %d ", currentval);
-            currentval = cmd - 48;
+            currentval = cmd - '0';
         }
     }
 }
@@ -99,13 +100,13 @@ void changesettings()
             title_screen();
 
             window(17, 6, 67, 18);
-            textbackground(0);
+            textbackground(BLACK);
             clrscr();
 
             window(15, 5, 65, 17);
-            textbackground(3);
+            textbackground(CYAN);
             clrscr();
-            textcolor(1);
+            textcolor(BLUE);
 
             // Every position is taken from the cursor as the labels are written.
             cputs("\r\n\r\n   Game Settings:\r\n");
@@ -136,7 +137,7 @@ void changesettings()
             cputs("Main menu");
 
             for (n = 0; n <= 3; ++n) {
-                textcolor(14);
+                textcolor(YELLOW);
                 gotoxy(hotx[n], hoty[n]);
                 cputs(hot_letters[n]);
                 if (n == 0) {
@@ -150,7 +151,7 @@ void changesettings()
                 }
             }
 
-            textcolor(1);
+            textcolor(BLUE);
             // After an error box the count stays 0 until a command makes the
             // settings playable again.
             if (combo_allowed == TRUE) combos = getcombinations();
@@ -162,7 +163,7 @@ void changesettings()
             posx[4] = wherex();
             posy[4] = wherey();
             cprintf("%d", getlevel(combos));
-            window_border(15, "");
+            window_border(WHITE, "");
         }
 
         cmd = -1;
@@ -198,12 +199,12 @@ void changesettings()
             combo_allowed = FALSE;
 
             window(22, 8, 62, 15);
-            textbackground(0);
+            textbackground(BLACK);
             clrscr();
 
             // Background 10 keeps its low bits only: the same green as the picker.
             window(20, 7, 60, 14);
-            textbackground(10);
+            textbackground(LIGHTGREEN);
             clrscr();
             cputs("\r\n  ");
             cputs("If colors are not duplicated, number  \r\n");
@@ -211,7 +212,7 @@ void changesettings()
             cputs("  colors.  Please choose a different\r\n");
             cputs("  game setting.");
             cputs("\r\n\r\n        (Hit any key to continue.)");
-            window_border(15, "");
+            window_border(WHITE, "");
 
             combos = 0;
             refresh = TRUE;

@@ -21,6 +21,13 @@ const char horz_edge[] = "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
                          "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD";
 static_assert(sizeof horz_edge == 78 + 1);
 
+// Code page 437 double-line box pieces.
+constexpr int DOUBLE_VERT = 0xBA;
+constexpr int DOUBLE_TOP_LEFT = 0xC9;
+constexpr int DOUBLE_TOP_RIGHT = 0xBB;
+constexpr int DOUBLE_BOTTOM_LEFT = 0xC8;
+constexpr int DOUBLE_BOTTOM_RIGHT = 0xBC;
+
 }  // namespace
 
 void window_border(int color, const char* title)
@@ -43,9 +50,9 @@ void window_border(int color, const char* title)
 
     for (r = 2; r <= height; ++r) {
         gotoxy(1, r);
-        putch(186);
+        putch(DOUBLE_VERT);
         gotoxy(width + 1, r);
-        putch(186);
+        putch(DOUBLE_VERT);
     }
 
     gotoxy(2, 1);
@@ -54,13 +61,13 @@ void window_border(int color, const char* title)
     cprintf("%s", horz_edge);
 
     gotoxy(1, 1);
-    putch(201);
+    putch(DOUBLE_TOP_LEFT);
     gotoxy(width + 1, 1);
-    putch(187);
+    putch(DOUBLE_TOP_RIGHT);
     gotoxy(1, height + 1);
-    putch(200);
+    putch(DOUBLE_BOTTOM_LEFT);
     gotoxy(width + 1, height + 1);
-    putch(188);
+    putch(DOUBLE_BOTTOM_RIGHT);
 
     const int len = static_cast<int>(std::strlen(title));
     gotoxy(width / 2 - (len / 2 - 1), 1);
@@ -79,13 +86,13 @@ namespace tp {
 void title_screen()
 {
     window(1, 1, 80, 25);
-    textbackground(7);
+    textbackground(LIGHTGRAY);
     clrscr();
 
     window(1, 1, 80, 1);
-    textbackground(3);
+    textbackground(CYAN);
     clrscr();
-    textcolor(15);
+    textcolor(WHITE);
     gotoxy(28, 1);
     cputs("Tintpuzzler Version 1.00");
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics.h"
 #include "platform/machine.h"
 
 namespace tp::replay {
@@ -15,7 +16,7 @@ struct Shot;
 
 struct Options {
     long clock = 1000000000;  // seconds since the epoch at start
-    int adapter = 9;          // what detection reports; -1: detection fails
+    int adapter = VGA;        // what detection reports; -1: detection fails
     std::string shots_dir;    // where shot files go; empty: none are written
     bool keep_shots = true;   // also keep every shot in Result::shots
     // Called with every shot as it is taken, while the program waits for its

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/render.h"
 #include "platform/sdl/icon.h"
@@ -16,9 +17,6 @@
 namespace tp::sdl {
 
 namespace {
-
-// The adapter the game is told it runs on once the window is open.
-constexpr int ADAPTER_VGA = 9;
 
 // An empty key poll straight after another one is a program waiting for a
 // key: it blocks until an event comes, so a loop that polls without delays
@@ -162,7 +160,8 @@ SdlBackend::~SdlBackend()
 int SdlBackend::detect_adapter()
 {
     if (window_ == nullptr && !open_window()) return -1;
-    return ADAPTER_VGA;
+    // The adapter the game is told it runs on once the window is open.
+    return VGA;
 }
 
 bool SdlBackend::open_window()
