@@ -41,6 +41,17 @@ def full_visit(binary, server, workdir):
     try:
         check(game.geometry() == (960, 720), "opens at 960x720 on a 1280x1024 screen: %r" % (game.geometry(),))
         game.keys("space")  # the title page waits for any key
+        check(game.wait_traced("pointer-hidden", 1), "a key press hides the pointer")
+        game.xdotool("mousemove", "--window", game.window, 200, 150)
+        check(game.wait_traced("pointer-shown", 1), "moving the mouse brings the pointer back")
+        before = game.frames()
+        game.keys_no_wait("alt+Return")
+        game.wait_frames(before + 1)
+        check(game.traced("pointer-hidden") == 2 and game.traced("pointer-shown") == 1,
+              "full screen hides the pointer, and the window growing under it does not bring it back")
+        before = game.frames()
+        game.keys_no_wait("alt+Return")
+        game.wait_frames(before + 1)
         palette_check(game.screenshot(), [0xAAAAAA, 0x00AAAA, 0x0000AA, 0xFFFF55, 0xFFFFFF, 0x000000],
                       "main menu")
         game.keys_no_wait("alt+e")  # no character on a PC, so not Exit

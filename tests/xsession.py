@@ -92,6 +92,16 @@ class Game:
     def frames(self):
         return len(self.stamps("frame"))
 
+    def traced(self, kind):
+        """How many times the window logged an event of that kind."""
+        return len(self.stamps(kind))
+
+    def wait_traced(self, kind, count):
+        deadline = time.monotonic() + TIMEOUT
+        while self.traced(kind) < count and time.monotonic() < deadline:
+            time.sleep(0.02)
+        return self.traced(kind) >= count
+
     def wait_frames(self, count):
         """Waits until at least count frames were presented, then for the
         picture to settle (no new frame for a moment)."""

@@ -24,6 +24,10 @@ namespace {
 // moving.
 constexpr int EMPTY_POLL_WAIT_MS = 500;
 
+// How long after the window changed size or place pointer motion is taken
+// for the window's own doing.
+constexpr Uint64 WINDOW_SETTLE_MS = 300;
+
 // The program decides how it draws, whatever the environment says: the
 // window surface, which needs no GPU context, starts fast and stays small.
 void set_hints()
@@ -241,6 +245,8 @@ void SdlBackend::handle(const SDL_Event& e)
     case SDL_QUIT:
         throw ProgramEnd{0};
     case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            window_changed_at_ = SDL_GetTicks64();
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
@@ -257,8 +263,13 @@ void SdlBackend::handle(const SDL_Event& e)
     case SDL_RENDER_DEVICE_RESET:
         stale_ = true;
         break;
+    case SDL_MOUSEMOTION:
+        show_pointer_if_moved(e.motion.x, e.motion.y);
+        break;
     case SDL_KEYDOWN:
     case SDL_TEXTINPUT: {
+        // A player at the keyboard does not need the pointer over the picture.
+        if (e.type == SDL_KEYDOWN) hide_pointer();
         const KeyAction a = key_action(e, static_cast<Uint16>(SDL_GetModState()));
         if (a.quit) throw ProgramEnd{0};
         if (a.toggle_fullscreen) toggle_fullscreen();
@@ -276,7 +287,42 @@ void SdlBackend::toggle_fullscreen()
     const Uint32 flags = SDL_GetWindowFlags(window_);
     const bool full = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!full) hide_pointer();
+    window_changed_at_ = SDL_GetTicks64();
     stale_ = true;
+}
+
+// Where the pointer stands on the screen, from a place in the window.
+void SdlBackend::screen_point(int wx, int wy, int& x, int& y)
+{
+    SDL_GetWindowPosition(window_, &x, &y);
+    x += wx;
+    y += wy;
+}
+
+void SdlBackend::hide_pointer()
+{
+    if (!pointer_shown_) return;
+    int wx = 0, wy = 0;
+    SDL_GetMouseState(&wx, &wy);
+    screen_point(wx, wy, hidden_at_x_, hidden_at_y_);
+    SDL_ShowCursor(SDL_DISABLE);
+    pointer_shown_ = false;
+    trace("pointer-hidden");
+}
+
+// Only a move of the mouse itself brings the pointer back: a window that
+// changes size or place under a still pointer reports motion too, at once
+// or when the change reaches the window.
+void SdlBackend::show_pointer_if_moved(int wx, int wy)
+{
+    if (pointer_shown_ || SDL_GetTicks64() - window_changed_at_ < WINDOW_SETTLE_MS) return;
+    int x = 0, y = 0;
+    screen_point(wx, wy, x, y);
+    if (x == hidden_at_x_ && y == hidden_at_y_) return;
+    SDL_ShowCursor(SDL_ENABLE);
+    pointer_shown_ = true;
+    trace("pointer-shown");
 }
 
 void SdlBackend::present_if_changed()

@@ -57,6 +57,9 @@ private:
     bool present_to_surface();
     bool present_to_renderer();
     void toggle_fullscreen();
+    void hide_pointer();
+    void show_pointer_if_moved(int wx, int wy);
+    void screen_point(int wx, int wy, int& x, int& y);
     void trace(const char* what);
 
     SDL_Window* window_ = nullptr;
@@ -67,6 +70,9 @@ private:
 
     KeyQueue keys_;
     std::uint64_t shown_serial_ = 0;
+    bool pointer_shown_ = true;
+    int hidden_at_x_ = 0, hidden_at_y_ = 0;
+    Uint64 window_changed_at_ = 0;          // where the pointer stood on screen when it was hidden
     bool stale_ = true;                     // the window needs painting whatever the serial says
     bool polled_empty_ = false;             // the last call was a key_waiting that found nothing
     std::vector<std::uint32_t> picture_;    // 640x350 0xRRGGBB
