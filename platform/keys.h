@@ -86,4 +86,8 @@ constexpr const KeyName* find_extended_key(int scan)
     return nullptr;
 }
 
+// A script recorded by the window carries, in a comment line of this form
+// before its first key, the clock its game ran on: "# clock 1766000000".
+inline constexpr std::string_view RECORDED_CLOCK_COMMENT = "# clock ";
+
 }  // namespace tp

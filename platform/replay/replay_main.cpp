@@ -10,6 +10,7 @@
 
 #include "platform/guarded.h"
 #include "platform/replay/replay.h"
+#include "platform/replay/script.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ constexpr const char* usage_text =
     "@shot directives name.\n"
     "\n"
     "  --shots DIR        write the shots into DIR (created if missing)\n"
-    "  --clock SECONDS    the clock at start, in seconds since the epoch (default 1000000000)\n"
+    "  --clock SECONDS    the clock at start, in seconds since the epoch (default: the\n"
+    "                     script's \"# clock SECONDS\" line, else 1000000000)\n"
     "  --adapter N|none   the display adapter found at start-up: 9 VGA (default), 3 EGA,\n"
     "                     another number for one the game refuses, none when detection fails\n"
     "  --help             show this text\n"
@@ -89,6 +91,7 @@ int replay_main(int argc, char** argv)
     std::string script_path;
     bool have_script = false;
     bool options_done = false;
+    bool clock_given = false;
 
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -125,6 +128,7 @@ int replay_main(int argc, char** argv)
                 if (!parse_integer(value, 9000000000000LL, number))
                     return usage_error("--clock needs a whole number of seconds, not '" + std::string(value) + "'");
                 options.clock = static_cast<long>(number);
+                clock_given = true;
             } else if (value == "none") {
                 options.adapter = -1;
             } else {
@@ -155,6 +159,8 @@ int replay_main(int argc, char** argv)
         if (!read) return error("cannot read the script " + script_path + ": " + std::strerror(err));
     }
 
+    // A recorded game brings the clock it was played on; --clock still wins.
+    if (long recorded = 0; !clock_given && tp::replay::recorded_clock(text, recorded)) options.clock = recorded;
     const tp::replay::Result result = tp::replay::run(text, options);
     if (result.status == 2 && !result.error.empty()) return error(result.error);
     // A message that cannot be written is a failure of its own.

@@ -1,5 +1,6 @@
 #include "platform/replay/script.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/keys.h"
@@ -185,6 +186,27 @@ bool valid_shot_name(std::string_view name)
         if (!ok) return false;
     }
     return true;
+}
+
+bool recorded_clock(std::string_view text, long& seconds)
+{
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end < text.size() ? end + 1 : end);
+        while (!line.empty() && is_separator(line.back())) line.remove_suffix(1);
+        std::size_t lead = 0;
+        while (lead < line.size() && is_separator(line[lead])) ++lead;
+        line.remove_prefix(lead);
+        if (line.empty()) continue;
+        if (line[0] != '#') return false;  // the keys have begun
+        if (line.substr(0, RECORDED_CLOCK_COMMENT.size()) != RECORDED_CLOCK_COMMENT) continue;
+        std::int64_t value = 0;
+        if (!parse_number(line.substr(RECORDED_CLOCK_COMMENT.size()), 9000000000000LL, value)) continue;
+        seconds = static_cast<long>(value);
+        return true;
+    }
+    return false;
 }
 
 bool parse_script(std::string_view text, Script& out, std::string& error)

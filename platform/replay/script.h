@@ -42,4 +42,8 @@ bool page_file_name(std::string_view name);
 // Never crashes and runs in time linear in the text, whatever the input.
 bool parse_script(std::string_view text, Script& out, std::string& error);
 
+// The clock a recorded game ran on: a comment line "# clock SECONDS" among
+// the comment lines before the first token. False when there is none.
+bool recorded_clock(std::string_view text, long& seconds);
+
 }  // namespace tp::replay

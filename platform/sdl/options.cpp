@@ -27,6 +27,8 @@ struct OptionSpec {
 const OptionSpec option_table[] = {
     {"--help", nullptr, "show this text and exit", Action::help, nullptr},
     {"--version", nullptr, "show the version and exit", Action::version, nullptr},
+    {"--record", "FILE", "write every key of the game into FILE, a script for tintpuzzler-replay", Action::store,
+     &Options::record},
 };
 
 constexpr int USAGE_ERROR = 2;

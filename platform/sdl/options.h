@@ -8,7 +8,9 @@
 namespace tp::sdl {
 
 // What the options ask of the program that runs the game.
-struct Options {};
+struct Options {
+    std::string record;  // --record FILE: where the keys of the game are written; empty: nowhere
+};
 
 // The outcome of reading the command line: run the game, or end at once
 // with status.

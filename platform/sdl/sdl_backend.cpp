@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_backend.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -92,6 +93,13 @@ void report_no_display()
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+// Milliseconds on a clock that only moves forwards, for key arrivals.
+std::int64_t steady_ms()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 bool blank(const Cell& c) { return c.ch == ' ' || c.ch == 0; }
 
 // Without a window the text screen is the only thing the player could
@@ -117,25 +125,26 @@ void print_text_screen(std::FILE* out)
 
 }  // namespace
 
-bool KeyQueue::push(unsigned char code)
+bool KeyQueue::push(unsigned char code, std::int64_t arrived_ms)
 {
     if (count_ == CAPACITY) return false;
     codes_[(head_ + count_) % CAPACITY] = code;
+    arrived_[(head_ + count_) % CAPACITY] = arrived_ms;
     ++count_;
     return true;
 }
 
-bool KeyQueue::push_key(const KeyAction& action)
+bool KeyQueue::push_key(const KeyAction& action, std::int64_t arrived_ms)
 {
     if (action.count == 2 && action.codes[0] == 0) {
         // Half an arrow key would turn the next key into its scan code.
         if (count_ + 2 > CAPACITY) return false;
-        push(action.codes[0]);
-        push(action.codes[1]);
+        push(action.codes[0], arrived_ms);
+        push(action.codes[1], arrived_ms);
         return true;
     }
     bool all = true;
-    for (int i = 0; i < action.count; ++i) all = push(action.codes[i]) && all;
+    for (int i = 0; i < action.count; ++i) all = push(action.codes[i], arrived_ms) && all;
     return all;
 }
 
@@ -273,7 +282,7 @@ void SdlBackend::handle(const SDL_Event& e)
         const KeyAction a = key_action(e, static_cast<Uint16>(SDL_GetModState()));
         if (a.quit) throw ProgramEnd{0};
         if (a.toggle_fullscreen) toggle_fullscreen();
-        keys_.push_key(a);
+        keys_.push_key(a, steady_ms());
         if (a.count > 0) trace("key");
         break;
     }
@@ -381,11 +390,22 @@ bool SdlBackend::present_to_renderer()
     return true;
 }
 
+void SdlBackend::record(Recording* recording)
+{
+    recording_ = recording;
+    if (recording_ != nullptr) recording_->start(static_cast<long>(std::time(nullptr)), steady_ms());
+}
+
 int SdlBackend::read_key()
 {
     polled_empty_ = false;
     for (;;) {
-        if (!keys_.empty()) return keys_.pop();
+        if (!keys_.empty()) {
+            const std::int64_t arrived = keys_.front_arrival();
+            const int code = keys_.pop();
+            if (recording_ != nullptr) recording_->read(code, arrived, steady_ms());
+            return code;
+        }
         if (window_ == nullptr) throw ProgramEnd{0};  // no keyboard to wait for
         present_if_changed();
         SDL_Event e;
@@ -404,12 +424,19 @@ bool SdlBackend::key_waiting()
         while (SDL_PollEvent(&e)) handle(e);
     }
     polled_empty_ = keys_.empty();
+    if (recording_ != nullptr) {
+        if (keys_.empty())
+            recording_->polled_empty();
+        else
+            recording_->polled_key(keys_.front_arrival());
+    }
     return !keys_.empty();
 }
 
 void SdlBackend::sleep_ms(unsigned ms)
 {
     polled_empty_ = false;
+    if (recording_ != nullptr) recording_->slept(ms);
     if (window_ == nullptr) {
         SDL_Delay(ms);
         return;
@@ -427,7 +454,11 @@ void SdlBackend::sleep_ms(unsigned ms)
     }
 }
 
-long SdlBackend::now_seconds() { return static_cast<long>(std::time(nullptr)); }
+long SdlBackend::now_seconds()
+{
+    // A recorded game runs on the clock its replay will have.
+    return recording_ != nullptr ? recording_->now_seconds() : static_cast<long>(std::time(nullptr));
+}
 
 void SdlBackend::program_exit(int)
 {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/sdl/recording.h"
 #include "platform/sdl/scaler.h"
 #include "platform/sdl/sdl_keys.h"
 
@@ -21,14 +22,17 @@ public:
     static constexpr int CAPACITY = 256;
     bool empty() const { return count_ == 0; }
     int size() const { return count_; }
-    bool push(unsigned char code);
+    // arrived_ms: when the key came, on the clock the window records with.
+    bool push(unsigned char code, std::int64_t arrived_ms = 0);
     // The codes of one key action: the two codes of an extended key go in
     // together or not at all; the characters of a text while there is room.
-    bool push_key(const KeyAction& action);
+    bool push_key(const KeyAction& action, std::int64_t arrived_ms = 0);
     int pop();  // -1 when empty
+    std::int64_t front_arrival() const { return arrived_[head_]; }
 
 private:
     unsigned char codes_[CAPACITY] = {};
+    std::int64_t arrived_[CAPACITY] = {};
     int head_ = 0;
     int count_ = 0;
 };
@@ -39,6 +43,9 @@ public:
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Plays on the recording's clock and writes every key read into it.
+    void record(Recording* recording);
 
     int detect_adapter() override;
     int read_key() override;
@@ -79,6 +86,7 @@ private:
     std::vector<std::uint32_t> converted_;  // for window surfaces in another pixel format
     SharpScaler scaler_;
     std::FILE* trace_ = nullptr;
+    Recording* recording_ = nullptr;
 };
 
 }  // namespace tp::sdl

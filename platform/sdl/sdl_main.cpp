@@ -1,5 +1,6 @@
 // The desktop game: the program on a window and the real keyboard.
 #include <cstdio>
+#include <string>
 
 #include "game/game.h"
 #include "platform/backend.h"
@@ -14,10 +15,21 @@ int main(int argc, char** argv)
         tp::sdl::Options options;
         const tp::sdl::CommandLine command_line = tp::sdl::parse_command_line(argc, argv, options, stdout, stderr);
         if (!command_line.run) return command_line.status;
+        // Before the window opens: a recording that cannot be written is a usage error.
+        tp::sdl::Recording recording;
+        if (!options.record.empty()) {
+            std::string error;
+            if (!recording.open(options.record, error)) {
+                std::fprintf(stderr, "tintpuzzler: %s\n", error.c_str());
+                return 2;
+            }
+        }
         tp::sdl::SdlBackend window;
+        if (!options.record.empty()) window.record(&recording);
         tp::set_backend(&window);
         const int status = tp::run_game();
         tp::set_backend(nullptr);
+        recording.finish();
         return status;
     });
 }
