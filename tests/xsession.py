@@ -60,7 +60,7 @@ class XServer:
 class Game:
     """tintpuzzler on the X server, with its key and frame timestamps."""
 
-    def __init__(self, binary, server, workdir):
+    def __init__(self, binary, server, workdir, args=()):
         self.server = server
         self.trace = os.path.join(workdir, "trace-%s.txt" % uuid.uuid4().hex)
         # Whatever the program starts inherits this mark, so leftovers can be found.
@@ -72,7 +72,7 @@ class Game:
             env.pop(k, None)
         self.env = env
         # A shell's background job ignores SIGINT; a player's terminal does not.
-        self.proc = subprocess.Popen([binary], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        self.proc = subprocess.Popen([binary, *args], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                      preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
         self.window = int(run("xdotool", "search", "--sync", "--pid", str(self.proc.pid), "--name",
                               "^Tintpuzzler$", env=env).split()[0])

@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""A game played in the real window with --record, then replayed: the
+replay's last shot is the window's last picture, pixel for pixel. And what
+--record does with a file it cannot write.
+
+Usage: window_record_test.py BUILD_DIR
+"""
+import os
+import re
+import struct
+import subprocess
+import time
+import zlib
+
+import xsession
+from xsession import TIMEOUT, Game, check
+
+SRC_W, SRC_H = 640, 350
+
+
+def read_png(path):
+    """An 8-bit RGB PNG as written by the replay: (width, height, pixels as 0xRRGGBB)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or colour != 2:
+                raise RuntimeError("unexpected PNG: depth %d, colour type %d" % (depth, colour))
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * 3
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 3] if i >= 3 else 0
+            b = prev[i]
+            c = prev[i - 3] if i >= 3 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    pixels = [r[3 * x] << 16 | r[3 * x + 1] << 8 | r[3 * x + 2] for r in rows for x in range(width)]
+    return width, height, pixels
+
+
+def source_pixels(shot):
+    """The 640x350 picture inside a window screenshot: for every source
+    pixel, the first window pixel wholly inside its block, which the sharp
+    scaler paints in the pixel's own colour (the window is 960x720)."""
+    w, h, px = shot
+    if w * 3 >= h * 4:
+        bw, bh = h * 4 // 3, h
+    else:
+        bw, bh = w, w * 3 // 4
+    bx, by = (w - bw) // 2, (h - bh) // 2
+    cols = [bx + (x * bw + SRC_W - 1) // SRC_W for x in range(SRC_W)]
+    return [px[(by + (y * bh + SRC_H - 1) // SRC_H) * w + cx] for y in range(SRC_H) for cx in cols]
+
+
+def recorded_game(binary, replay, server, workdir):
+    recording = os.path.join(workdir, "game.txt")
+    game = Game(binary, server, workdir, ["--record", recording])
+    try:
+        check(game.geometry() == (960, 720), "the recorded game's window is 960x720")
+        game.keys("space")
+        time.sleep(0.4)  # a player who takes a moment at the menu
+        game.keys("s")
+        for name in ("k", "Right", "b", "Right", "g", "Left", "Right", "Right", "y"):
+            game.keys(name)
+        game.keys("Return")  # scored against a secret code drawn from the clock
+        time.sleep(0.3)
+        game.keys("Escape")
+        game.keys("n")
+        game.keys("r", "Right", "w")
+        window_picture = source_pixels(game.screenshot())
+        game.keys_no_wait("alt+F4")
+        status, _, err = game.finish()
+        check(status == 0, "closing the recorded game ends with status 0 (got %r, %r)" % (status, err))
+    finally:
+        game.kill()
+
+    with open(recording) as f:
+        text = f.read()
+    clock = re.search(r"^# clock (\d+)$", text, re.M)
+    check(clock is not None and abs(int(clock.group(1)) - time.time()) < 120,
+          "the recording names the clock the game started on: %r" % text[:120])
+    check(re.search(r"^@wait \d+ ", text, re.M) is not None and "<RIGHT>" in text and "<ENTER>" in text,
+          "the recording has the waits and the keys by name")
+
+    shots = os.path.join(workdir, "replayed")
+    p = subprocess.run([replay, "--shots", shots, recording], capture_output=True, text=True, timeout=TIMEOUT)
+    check(p.returncode == 3, "the replay stops where the window was closed, waiting for a key: %d %r" % (
+        p.returncode, p.stderr))
+    w, h, replayed = read_png(os.path.join(shots, "last.png"))
+    differ = sum(1 for a, b in zip(window_picture, replayed) if a != b)
+    check((w, h) == (SRC_W, SRC_H) and differ == 0,
+          "the replay's last shot is the window's last picture: %d of %d pixels differ" % (differ, SRC_W * SRC_H))
+
+
+def unwritable(binary, display, workdir):
+    env = dict(os.environ, DISPLAY=display)
+    for target in (os.path.join(workdir, "no-such-folder", "game.txt"), workdir):
+        start = time.monotonic()
+        p = subprocess.run([binary, "--record", target], env=env, capture_output=True, text=True, timeout=TIMEOUT)
+        check(p.returncode == 2 and target in p.stderr and p.stdout == "" and time.monotonic() - start < 2,
+              "--record %s: status %d before any window, %r" % (target, p.returncode, p.stderr))
+
+
+def disk_full(binary, server, workdir):
+    game = Game(binary, server, workdir, ["--record", "/dev/full"])
+    try:
+        game.keys("space")
+        game.keys("i")
+        game.keys("space")
+        game.keys("space")
+        game.keys_no_wait("e")
+        status, _, err = game.finish()
+    finally:
+        game.kill()
+    check(status == 0 and err.count("/dev/full") == 1 and "No space left" in err,
+          "a full disk: the game goes on and the message names the file once: %r" % err)
+
+
+def recorded(paths, server, workdir):
+    binary = paths["tintpuzzler"]
+    recorded_game(binary, paths["tintpuzzler-replay"], server, workdir)
+    unwritable(binary, server.display, workdir)
+    if os.path.exists("/dev/full"):
+        disk_full(binary, server, workdir)
+
+
+if __name__ == "__main__":
+    xsession.main(__doc__, "recorded game test", ("Xvfb", "xdotool", "xwd"), "xvfb xdotool x11-apps",
+                  ("tintpuzzler", "tintpuzzler-replay"), recorded)
