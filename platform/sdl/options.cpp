@@ -27,7 +27,7 @@ struct OptionSpec {
 const OptionSpec option_table[] = {
     {"--help", nullptr, "show this text and exit", Action::help, nullptr},
     {"--version", nullptr, "show the version and exit", Action::version, nullptr},
-    {"--record", "FILE", "write every key of the game into FILE, a script for tintpuzzler-replay", Action::store,
+    {"--record", "FILE", "write the keys of the game to FILE, for tintpuzzler-replay", Action::store,
      &Options::record},
 };
 
