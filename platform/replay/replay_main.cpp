@@ -4,15 +4,23 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "platform/guarded.h"
+#include "platform/replay/decimal.h"
 #include "platform/replay/replay.h"
 #include "platform/replay/script.h"
 
 namespace {
+
+using tp::replay::parse_decimal;
+
+// Kept well inside the range where milliseconds still fit.
+constexpr std::int64_t CLOCK_LIMIT = 9000000000000;
+constexpr std::int64_t ADAPTER_LIMIT = 2147483647;
 
 constexpr const char* usage_text =
     "usage: tintpuzzler-replay [--shots DIR] [--clock SECONDS] [--adapter N|none] SCRIPT\n"
@@ -50,25 +58,6 @@ int usage_error(const std::string& message)
 {
     put(stderr, "tintpuzzler-replay: " + message + "\n" + usage_line);
     return 2;
-}
-
-// An optional minus sign and decimal digits, within +-limit.
-bool parse_integer(std::string_view s, long long limit, long long& value)
-{
-    bool negative = false;
-    if (!s.empty() && s[0] == '-') {
-        negative = true;
-        s.remove_prefix(1);
-    }
-    if (s.empty()) return false;
-    value = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-        if (value > limit) return false;
-    }
-    if (negative) value = -value;
-    return true;
 }
 
 // The whole of an open file; false with errno set when it cannot be read (a directory, a closed descriptor).
@@ -119,20 +108,19 @@ int replay_main(int argc, char** argv)
                 if (i + 1 >= argc) return usage_error("option " + std::string(name) + " needs a value");
                 value = argv[++i];
             }
-            long long number = 0;
+            std::int64_t number = 0;
             if (name == "--shots") {
                 if (value.empty()) return usage_error("--shots needs a folder");
                 options.shots_dir = std::string(value);
             } else if (name == "--clock") {
-                // Kept well inside the range where milliseconds still fit.
-                if (!parse_integer(value, 9000000000000LL, number))
+                if (!parse_decimal(value, -CLOCK_LIMIT, CLOCK_LIMIT, number))
                     return usage_error("--clock needs a whole number of seconds, not '" + std::string(value) + "'");
                 options.clock = static_cast<long>(number);
                 clock_given = true;
             } else if (value == "none") {
                 options.adapter = -1;
             } else {
-                if (!parse_integer(value, 2147483647LL, number))
+                if (!parse_decimal(value, -ADAPTER_LIMIT, ADAPTER_LIMIT, number))
                     return usage_error("--adapter needs a number or none, not '" + std::string(value) + "'");
                 options.adapter = static_cast<int>(number);
             }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/keys.h"
+#include "platform/replay/decimal.h"
 
 namespace tp::replay {
 
@@ -28,19 +29,6 @@ std::string shown(std::string_view token)
     }
     if (token.size() > limit) out += "...";
     return out;
-}
-
-// Decimal digits only; false when empty, not a number or above `max`.
-bool parse_number(std::string_view s, std::int64_t max, std::int64_t& value)
-{
-    if (s.empty()) return false;
-    value = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-        if (value > max) return false;
-    }
-    return true;
 }
 
 // Why a token holds bytes that no script may contain, or nullptr.
@@ -114,7 +102,7 @@ private:
             return fail(line, token, wait ? "missing number of milliseconds" : "missing shot name");
         if (wait) {
             std::int64_t ms = 0;
-            if (bad_bytes(arg) || !parse_number(arg, MAX_WAIT_MS, ms))
+            if (bad_bytes(arg) || !parse_decimal(arg, 0, MAX_WAIT_MS, ms))
                 return fail(arg_line, arg, "@wait needs a number of milliseconds from 0 to 2147483647");
             // Two waits before one key add up, but never past the largest single wait.
             pending_wait_ = pending_wait_ + ms > MAX_WAIT_MS ? MAX_WAIT_MS : pending_wait_ + ms;
@@ -137,7 +125,7 @@ private:
         }
         if (token.size() > 3 && token.substr(0, 2) == "<#" && token.back() == '>') {
             std::int64_t code = 0;
-            if (!parse_number(token.substr(2, token.size() - 3), 255, code))
+            if (!parse_decimal(token.substr(2, token.size() - 3), 0, 255, code))
                 return fail(line, token, "a raw key code is 0 to 255");
             add_key(static_cast<unsigned char>(code), line);
             return true;
