@@ -1,38 +1,26 @@
 // The colours and positions of the game's pictures as the tests expect them,
 // worked out from the board's worked values rather than read from the game:
-// the display colours by name, the eight code colours with their keys, where
-// holes, rows and score diamonds stand at 640x350, and the board's surface
-// pattern.
+// the eight code colours with their keys, where holes, rows and score
+// diamonds stand at 640x350, and the board's surface pattern.
 #pragma once
+
+#include "platform/colors.h"
 
 namespace ref {
 
-// Display colours by their number in the 16-colour palette.
-enum Colour {
-    BLACK = 0,
-    BLUE = 1,
-    GREEN = 2,
-    CYAN = 3,
-    RED = 4,
-    MAGENTA = 5,
-    BROWN = 6,
-    GREY = 7,
-    LIGHT_BLUE = 9,
-    LIGHT_GREEN = 10,
-    LIGHT_RED = 12,
-    YELLOW = 14,
-    WHITE = 15
-};
+// The display colours by name.
+using enum tp::colors;
 
 // The board's outline and surface, the empty holes, the entry cursor, the
 // messages above the board.
-constexpr int BOARD = BROWN, BACK = GREY, CURSOR = LIGHT_RED, MESSAGE = LIGHT_GREEN;
+constexpr int BOARD = BROWN, BACK = LIGHTGRAY, CURSOR = LIGHTRED, MESSAGE = LIGHTGREEN;
 
 // The eight code colours in slot order: their keys and display colours.
 constexpr const char* LETTERS = "KBGYRWMC";
 constexpr int SLOT_COLOUR[8] = {BLACK, BLUE, GREEN, YELLOW, RED, WHITE, MAGENTA, CYAN};
 // The stroked name's letters down the left of the board, top to bottom.
-constexpr int NAME_COLOURS[11] = {0, 4, 2, 15, 9, 14, 5, 9, 1, 13, 10};
+constexpr int NAME_COLOURS[11] = {BLACK,   RED,       GREEN, WHITE,        LIGHTBLUE, YELLOW,
+                                  MAGENTA, LIGHTBLUE, BLUE,  LIGHTMAGENTA, LIGHTGREEN};
 
 // The display colour of a key letter in either case; -1 for no colour's key.
 inline int colour_of(char letter)

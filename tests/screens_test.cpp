@@ -122,7 +122,7 @@ struct Summary {
 Expected menu_screen(const Summary& m = {4, 6, true, 1296, 17})
 {
     Expected s;
-    s.fill(1, 1, 80, 25, GREY);
+    s.fill(1, 1, 80, 25, LIGHTGRAY);
     title_line(s);
     s.fill(27, 5, 57, 12, BLACK);
     s.fill(25, 4, 55, 11, CYAN);
@@ -158,7 +158,7 @@ struct Settings {
 Expected settings_screen(const Settings& v = {})
 {
     Expected s;
-    s.fill(1, 1, 80, 25, GREY);
+    s.fill(1, 1, 80, 25, LIGHTGRAY);
     title_line(s);
     s.fill(17, 6, 67, 18, BLACK);
     s.fill(15, 5, 65, 17, CYAN);
