@@ -59,25 +59,6 @@ void BM_ConvertTextScreen(benchmark::State& state) { convert(state, false); }
 BENCHMARK(BM_ConvertPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConvertTextScreen)->Unit(benchmark::kMicrosecond);
 
-// The whole frame as the window draws it: conversion plus the sharp 4:3
-// scaling into a window-sized surface (window width x height).
-void frame(benchmark::State& state, bool graphics)
-{
-    const auto d = sample(graphics);
-    const int w = static_cast<int>(state.range(0));
-    const int h = static_cast<int>(state.range(1));
-    std::vector<std::uint32_t> picture(tp::SCREEN_W * tp::SCREEN_H);
-    std::vector<std::uint32_t> surface(static_cast<std::size_t>(w) * h);
-    SharpScaler scaler;
-    scaler.set_target(w, h);
-    for (auto _ : state) {
-        tp::render_display(*d, picture.data());
-        scaler.scale(picture.data(), surface.data(), w * 4);
-        benchmark::DoNotOptimize(surface.data());
-        benchmark::ClobberMemory();
-    }
-}
-
 // The baseline: each output pixel takes the source pixel under its centre,
 // through a column table, rows copied when they repeat.
 class NearestScaler {
@@ -90,7 +71,8 @@ public:
         cols_.resize(static_cast<std::size_t>(box_.w));
         for (int x = 0; x < box_.w; ++x) cols_[static_cast<std::size_t>(x)] = x * SharpScaler::SRC_W / box_.w;
     }
-    void scale(const std::uint32_t* src, std::uint32_t* dst)
+    // Rows as wide as the window (pitch w * 4).
+    void scale(const std::uint32_t* src, std::uint32_t* dst, int)
     {
         std::fill_n(dst, static_cast<std::size_t>(w_) * h_, 0xFF000000u);
         int last = -1;
@@ -113,30 +95,32 @@ private:
     std::vector<int> cols_;
 };
 
-void frame_nearest(benchmark::State& state, bool graphics)
+// The whole frame as the window draws it: conversion plus the 4:3 scaling
+// into a window-sized surface (window width x height).
+template <class Scaler> void frame(benchmark::State& state, bool graphics)
 {
     const auto d = sample(graphics);
     const int w = static_cast<int>(state.range(0));
     const int h = static_cast<int>(state.range(1));
     std::vector<std::uint32_t> picture(tp::SCREEN_W * tp::SCREEN_H);
     std::vector<std::uint32_t> surface(static_cast<std::size_t>(w) * h);
-    NearestScaler scaler;
+    Scaler scaler;
     scaler.set_target(w, h);
     for (auto _ : state) {
         tp::render_display(*d, picture.data());
-        scaler.scale(picture.data(), surface.data());
+        scaler.scale(picture.data(), surface.data(), w * 4);
         benchmark::DoNotOptimize(surface.data());
         benchmark::ClobberMemory();
     }
 }
 
-void BM_FramePage(benchmark::State& state) { frame(state, true); }
-void BM_FrameTextScreen(benchmark::State& state) { frame(state, false); }
+void BM_FramePage(benchmark::State& state) { frame<SharpScaler>(state, true); }
+void BM_FrameTextScreen(benchmark::State& state) { frame<SharpScaler>(state, false); }
 BENCHMARK(BM_FramePage)->Args({640, 480})->Args({960, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameTextScreen)->Args({640, 480})->Args({960, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
-void BM_FramePageNearest(benchmark::State& state) { frame_nearest(state, true); }
-void BM_FrameTextScreenNearest(benchmark::State& state) { frame_nearest(state, false); }
+void BM_FramePageNearest(benchmark::State& state) { frame<NearestScaler>(state, true); }
+void BM_FrameTextScreenNearest(benchmark::State& state) { frame<NearestScaler>(state, false); }
 BENCHMARK(BM_FramePageNearest)->Args({960, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameTextScreenNearest)->Args({960, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
