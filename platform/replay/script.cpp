@@ -190,7 +190,7 @@ bool recorded_clock(std::string_view text, long& seconds)
         if (line[0] != '#') return false;  // the keys have begun
         if (line.substr(0, RECORDED_CLOCK_COMMENT.size()) != RECORDED_CLOCK_COMMENT) continue;
         std::int64_t value = 0;
-        if (!parse_number(line.substr(RECORDED_CLOCK_COMMENT.size()), 9000000000000LL, value)) continue;
+        if (!parse_decimal(line.substr(RECORDED_CLOCK_COMMENT.size()), 0, 9000000000000LL, value)) continue;
         seconds = static_cast<long>(value);
         return true;
     }
