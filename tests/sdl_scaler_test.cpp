@@ -53,21 +53,25 @@ TEST(Scaler, FitsTheLargestCentredFourByThreeBox)
     }
 }
 
-TEST(Scaler, OpensAtAComfortableSize)
+TEST(Scaler, OpensAtAComfortableSizeOnTheScreen)
 {
     struct Case {
-        int usable_w, usable_h, w, h;
+        tp::sdl::Box usable, window;
     } const cases[] = {
-        {1280, 1024, 960, 720},
-        {1920, 1040, 960, 720},
-        {3840, 2100, 2240, 1680},
-        {800, 600, 640, 480},  // never smaller than the PC's own picture
+        {{0, 0, 1280, 1024}, {160, 152, 960, 720}},
+        {{0, 40, 1920, 1040}, {480, 200, 960, 720}},  // below a panel at the top
+        {{0, 0, 3840, 2100}, {800, 210, 2240, 1680}},
+        {{0, 0, 800, 600}, {80, 60, 640, 480}},    // never smaller than the PC's own picture
+        {{0, 0, 700, 420}, {30, 0, 640, 420}},     // but no taller than the screen
+        {{100, 0, 320, 200}, {100, 0, 640, 350}},  // the picture's own pixels, from the corner
     };
     for (const Case& c : cases) {
-        int w = 0, h = 0;
-        tp::sdl::opening_size(c.usable_w, c.usable_h, w, h);
-        EXPECT_EQ(w, c.w) << c.usable_w << "x" << c.usable_h;
-        EXPECT_EQ(h, c.h) << c.usable_w << "x" << c.usable_h;
+        const tp::sdl::Box w = tp::sdl::opening_window(c.usable);
+        SCOPED_TRACE(testing::Message() << c.usable.w << "x" << c.usable.h);
+        EXPECT_EQ(w.x, c.window.x);
+        EXPECT_EQ(w.y, c.window.y);
+        EXPECT_EQ(w.w, c.window.w);
+        EXPECT_EQ(w.h, c.window.h);
     }
 }
 

@@ -2,8 +2,10 @@
 """Faults in the window build: the window closed by the window manager's
 close message, SIGINT and SIGTERM, each arriving while the board is drawn,
 during the win display's flash, in the settings value picker and at the
-settings error box. Each ends the program at once with status 0 and leaves
-nothing running. Waiting at the error box and in the flash uses no CPU.
+settings error box, and after a flood of ten thousand keys. Each ends the
+program at once with status 0 and leaves nothing running. Waiting at the
+error box and in the flash uses no CPU. On a screen smaller than the picture
+the window opens on the screen.
 (A start with no display is the window test's.)
 
 Usage: window_faults_test.py BUILD_DIR
@@ -13,7 +15,7 @@ import subprocess
 import time
 
 import xsession
-from xsession import TIMEOUT, Game, check
+from xsession import TIMEOUT, Game, XServer, check, run
 
 # Closing must end the program this quickly (sanitizer builds included).
 AT_ONCE = 2.0
@@ -119,8 +121,57 @@ def faults(binary, replay, server, workdir):
             game.kill()
 
 
+def flood(binary, server, workdir):
+    """Ten thousand keys typed at the board as fast as the X server takes
+    them, then a close: the game ends at once, without playing out the
+    backlog of keys."""
+    for how in ("SIGTERM", "window closed"):
+        game = Game(binary, server, workdir)
+        try:
+            game.keys("space")
+            game.keys("s")
+            run("xdotool", "key", "--delay", "0", *(["k", "Right"] * 5000), env=game.env, timeout=120)
+            start = time.monotonic()
+            game.close(how)
+            status, out, err = game.finish()
+            elapsed = time.monotonic() - start
+            check(status == 0 and elapsed < AT_ONCE,
+                  "%s after a flood of keys: status %r after %.0f ms%s" % (how, status, elapsed * 1000,
+                                                                          "" if status == 0 else "\n" + err[-2000:]))
+        except (RuntimeError, subprocess.SubprocessError) as e:
+            check(False, "%s after a flood of keys: %s" % (how, e))
+        finally:
+            game.kill()
+
+
+def small_screen(binary, workdir):
+    """On a screen smaller than the picture the window opens at the
+    picture's own size with its corner on the screen, not centred off it."""
+    server = XServer("320x200x24")
+    try:
+        game = Game(binary, server, workdir)
+        try:
+            out = game.xdotool("getwindowgeometry", "--shell", game.window)
+            g = dict(line.split("=", 1) for line in out.split())
+            at = tuple(int(g[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+            check(at == (0, 0, 640, 350), "a 320x200 screen: the window opens at %d,%d %dx%d" % at)
+            game.close("SIGTERM")
+            game.finish()
+        finally:
+            game.kill()
+    except (RuntimeError, subprocess.SubprocessError) as e:
+        check(False, "a 320x200 screen: %s" % e)
+    finally:
+        server.close()
+
+
+def all_faults(paths, server, workdir):
+    faults(paths["tintpuzzler"], paths["tintpuzzler-replay"], server, workdir)
+    flood(paths["tintpuzzler"], server, workdir)
+    small_screen(paths["tintpuzzler"], workdir)
+
+
 if __name__ == "__main__":
     xsession.main(__doc__, "window faults test", ("Xvfb", "xdotool"), "xvfb xdotool",
                   ["tintpuzzler", "tintpuzzler-replay"],
-                  lambda paths, server, workdir: faults(paths["tintpuzzler"], paths["tintpuzzler-replay"], server,
-                                                        workdir))
+                  all_faults)

@@ -32,17 +32,17 @@ def check(ok, what):
     return ok
 
 
-def run(*args, **kw):
-    return subprocess.run(args, check=True, capture_output=True, text=True, timeout=TIMEOUT, **kw).stdout
+def run(*args, timeout=TIMEOUT, **kw):
+    return subprocess.run(args, check=True, capture_output=True, text=True, timeout=timeout, **kw).stdout
 
 
 class XServer:
     """A private Xvfb on the first free display number."""
 
-    def __init__(self):
+    def __init__(self, screen="1280x1024x24"):
         r, w = os.pipe()
         self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", screen, "-nolisten", "tcp"],
             pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
         with os.fdopen(r) as f:

@@ -39,10 +39,9 @@ int main(int, char**)
     }
     SDL_Rect usable{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &usable);
-    int w = 0, h = 0;
-    tp::sdl::opening_size(usable.w, usable.h, w, h);
-    SDL_Window* window = SDL_CreateWindow("Tintpuzzler", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const tp::sdl::Box at = tp::sdl::opening_window({usable.x, usable.y, usable.w, usable.h});
+    SDL_Window* window =
+        SDL_CreateWindow("Tintpuzzler", at.x, at.y, at.w, at.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     if (renderer == nullptr) {
         std::fprintf(stderr, "%s\n", SDL_GetError());

@@ -2,6 +2,7 @@
 // letter-boxed in whatever the window measures, and sharp at any size.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -14,17 +15,20 @@ struct Box {
 // The largest 4:3 box centred in a w x h area.
 Box fit_4_3(int w, int h);
 
-// A window size that is comfortable on a screen whose usable area is
-// usable_w x usable_h: the largest 320x240 step within 80% of it, at least
-// 640x480. Shared with the minimal start-up program so both open alike.
-inline void opening_size(int usable_w, int usable_h, int& w, int& h)
+// Where the window opens on a screen whose usable area is `usable`: the
+// largest 320x240 step within 80% of it, at least 640x480, but never larger
+// than the area itself down to the picture's own 640x350 pixels; centred on
+// the area, or at its corner when it is smaller still. Shared with the
+// minimal start-up program so both open alike.
+inline Box opening_window(const Box& usable)
 {
-    int k = usable_w * 8 / 10 / 320;
-    const int ky = usable_h * 8 / 10 / 240;
+    int k = usable.w * 8 / 10 / 320;
+    const int ky = usable.h * 8 / 10 / 240;
     if (ky < k) k = ky;
     if (k < 2) k = 2;
-    w = 320 * k;
-    h = 240 * k;
+    const int w = std::min(320 * k, std::max(usable.w, 640));
+    const int h = std::min(240 * k, std::max(usable.h, 350));
+    return {usable.x + std::max(0, (usable.w - w) / 2), usable.y + std::max(0, (usable.h - h) / 2), w, h};
 }
 
 // Sharp bilinear: each source pixel becomes a block of whole output pixels,

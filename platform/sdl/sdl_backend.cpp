@@ -191,10 +191,8 @@ bool SdlBackend::open_window()
     }
     SDL_Rect usable{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &usable);
-    int w = 0, h = 0;
-    opening_size(usable.w, usable.h, w, h);
-    window_ = SDL_CreateWindow("Tintpuzzler", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const Box at = opening_window({usable.x, usable.y, usable.w, usable.h});
+    window_ = SDL_CreateWindow("Tintpuzzler", at.x, at.y, at.w, at.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) {
         std::fprintf(stderr, "tintpuzzler: cannot open a window: %s\n", SDL_GetError());
         SDL_Quit();
@@ -213,6 +211,9 @@ bool SdlBackend::open_window()
         }
     }
     SDL_StartTextInput();
+    // Key releases and pointer motion tell the game nothing; a flood of them would only fill the queue.
+    SDL_EventState(SDL_KEYUP, SDL_IGNORE);
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     stale_ = true;
     return true;
 }
@@ -396,10 +397,22 @@ void SdlBackend::record(Recording* recording)
     if (recording_ != nullptr) recording_->start(static_cast<long>(std::time(nullptr)), steady_ms());
 }
 
+void SdlBackend::take_events()
+{
+    // One pump, then only what it brought: a flood of keys cannot keep this loop going.
+    SDL_PumpEvents();
+    SDL_Event batch[64];
+    int n = 0;
+    while ((n = SDL_PeepEvents(batch, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0)
+        for (int i = 0; i < n; ++i) handle(batch[i]);
+}
+
 int SdlBackend::read_key()
 {
     polled_empty_ = false;
     for (;;) {
+        // A close or a signal behind a backlog of keys ends the game before the next key is handed over.
+        if (window_ != nullptr) take_events();
         if (!keys_.empty()) {
             const std::int64_t arrived = keys_.front_arrival();
             const int code = keys_.pop();
@@ -417,11 +430,11 @@ bool SdlBackend::key_waiting()
 {
     if (window_ == nullptr) return false;
     present_if_changed();
+    take_events();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
     if (keys_.empty() && polled_empty_ && SDL_WaitEventTimeout(&e, EMPTY_POLL_WAIT_MS)) {
         handle(e);
-        while (SDL_PollEvent(&e)) handle(e);
+        take_events();
     }
     polled_empty_ = keys_.empty();
     if (recording_ != nullptr) {
@@ -449,6 +462,7 @@ void SdlBackend::sleep_ms(unsigned ms)
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, static_cast<int>(deadline - now))) {
             handle(e);
+            take_events();
             present_if_changed();
         }
     }

@@ -59,6 +59,8 @@ private:
     void close_window();
     void set_icon();
     void handle(const SDL_Event& e);
+    // Handles every event queued so far; keys beyond the buffer are dropped.
+    void take_events();
     void present_if_changed();
     void present();
     bool present_to_surface();
