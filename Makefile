@@ -10,7 +10,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian packages for building, playing and testing.
 PKGS = build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev \
-       libbenchmark-dev xvfb xauth xdotool x11-apps python3
+       libbenchmark-dev xvfb xauth xdotool x11-apps python3 time
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -40,9 +40,11 @@ test: deps
 bench: build
 	./$(BUILD)/tintpuzzler-bench
 
-# Start-up, memory, threads, idle CPU and key latency of the window under Xvfb.
+# Start-up, memory, threads, idle CPU and key latency of the window under Xvfb;
+# the replay's resident memory against the length of its script.
 measure: build
 	bench/startup/measure.sh $(BUILD)
+	bench/replay_memory.sh $(BUILD)
 
 # A long soak: random key streams through the whole program under ASan, UBSan
 # and LeakSanitizer, every shot checked against an independent reference.

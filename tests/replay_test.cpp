@@ -33,7 +33,7 @@ using tp::replay::Script;
 // Parsing
 
 struct GoodScript {
-    const char* text;
+    std::string text;
     std::vector<int> codes;
     std::vector<long> waits;            // per key; missing entries are 0
     std::vector<std::string> shots;     // "k:name" for a shot on key k
@@ -62,9 +62,13 @@ TEST(ScriptParser, ReadsKeysWaitsAndShots)
         {"@wait 100 @wait 50 a", {97}, {150}, {}, {}},
         {"a @shot end-1_x.y @wait 10", {97}, {}, {}, {"end-1_x.y"}},
         {"@wait 2147483647 a", {97}, {2147483647}, {}, {}},
+        // Comments and waits between the shots of one key.
+        {"a @shot x # @shot no\n@wait 5 @shot y b", {97, 98}, {0, 5}, {"1:x", "1:y"}, {}},
+        // Leading zeros of a number take no room, however many there are.
+        {"<#" + std::string(5000, '0') + "65> @wait " + std::string(5000, '0') + "7 b", {65, 98}, {0, 7}, {}, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 80));
         Script s;
         std::string error;
         ASSERT_TRUE(tp::replay::parse_script(c.text, s, error)) << error;
@@ -112,6 +116,13 @@ TEST(ScriptParser, RejectsMalformedScriptsNamingLineAndToken)
         {std::string("a\x01z", 3), "script line 1: bad token 'a\\x01z': control character"},
         {std::string("ok\n\0", 4), "script line 2: bad token '\\x00': control character"},
         {"a\vb", "script line 1: bad token 'a\\x0bb': control character"},
+        // A long word is checked as it is typed; the message shows its start.
+        {"ok\n" + std::string(100000, 'w') + "\x7f", "script line 2: bad token '" + std::string(40, 'w') +
+                                                     "...': control character"},
+        {"<#" + std::string(300, '1') + ">", "script line 1: bad token '<#" + std::string(38, '1') +
+                                                 "...': a raw key code is 0 to 255"},
+        {"<" + std::string(300, 'A') + ">", "script line 1: bad token '<" + std::string(39, 'A') +
+                                                "...': unknown key name"},
         // Their files would be the page files of shot "b".
         {"b\n@shot b.p0", "script line 2: bad token 'b.p0': a shot name may not end in .p0 or .p1, the page "
                           "files of another shot"},
@@ -119,7 +130,7 @@ TEST(ScriptParser, RejectsMalformedScriptsNamingLineAndToken)
                           "files of another shot"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 80));
         Script s;
         std::string error;
         EXPECT_FALSE(tp::replay::parse_script(c.text, s, error));
@@ -130,6 +141,20 @@ TEST(ScriptParser, RejectsMalformedScriptsNamingLineAndToken)
         EXPECT_EQ(r.error, c.message);
         EXPECT_TRUE(r.shots.empty());
     }
+}
+
+TEST(ScriptParser, ALongWordIsEveryCharacterInTurn)
+{
+    // '<', '@' and '#' inside a word are plain characters.
+    std::string word = "w";
+    for (int i = 0; i < 300000; ++i) word += "ab<c@d#~9"[i % 9];
+    Script s;
+    std::string error;
+    ASSERT_TRUE(tp::replay::parse_script("@shot at " + word + " @shot after", s, error)) << error;
+    ASSERT_EQ(s.keys.size(), word.size());
+    for (std::size_t i = 0; i < word.size(); ++i) ASSERT_EQ(s.keys[i].code, static_cast<unsigned char>(word[i]));
+    EXPECT_EQ(s.keys[0].shots, std::vector<std::string>{"at"});
+    EXPECT_EQ(s.trailing_shots, std::vector<std::string>{"after"});
 }
 
 TEST(ScriptParser, SurvivesArbitraryBytes)
@@ -584,6 +609,33 @@ TEST(ReplayCommandLine, UsageErrorsAndScripts)
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: tintpuzzler-replay [--shots DIR] [--clock SECONDS] [--adapter N|none] SCRIPT", 0),
               0u);
+}
+
+// A file, standard input from a file and a pipe are read alike, and a
+// malformed script runs nothing, wherever its fault stands.
+TEST(ReplayCommandLine, AScriptIsCheckedWholeBeforeItRuns)
+{
+    struct Case {
+        const char* what;
+        std::string args, redirect, runner;
+    };
+    const Case cases[] = {
+        {"a file", "--shots shots in", "</dev/null >out 2>err", ""},
+        {"standard input", "--shots shots -", "<in >out 2>err", ""},
+        {"a pipe", "--shots shots -", ">out 2>err", "cat in |"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir good, bad;
+        Cli r = run_in(good.path, "", c.args, "<ENTER> @shot menu E", c.redirect, c.runner);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::string menu = slurp(good.path / "shots" / "menu.txt");
+        EXPECT_EQ(std::count(menu.begin(), menu.end(), '\n'), 25);
+        r = run_in(bad.path, "", c.args, "<ENTER> @shot menu E\n<FOO>", c.redirect, c.runner);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "tintpuzzler-replay: script line 2: bad token '<FOO>': unknown key name\n");
+        EXPECT_FALSE(std::filesystem::exists(bad.path / "shots"));
+    }
 }
 
 // Every failure ends with status 2 and one line that says what went wrong,

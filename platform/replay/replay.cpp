@@ -13,33 +13,39 @@ namespace tp::replay {
 
 namespace {
 
+// The script could not be read any further while the program ran.
+struct ScriptUnreadable {
+    std::string message;
+};
+
 // Keys from a script on a virtual clock; saves the screen when the script says.
 class ReplayBackend : public Backend {
 public:
-    ReplayBackend(const Script& script, const Options& options, ShotFolder* folder, Result& result)
+    ReplayBackend(ScriptReader& script, const Options& options, ShotFolder* folder, Result& result)
         : script_(script), options_(options), folder_(folder), result_(result),
           start_(options.clock * std::int64_t{1000}), clock_(start_), base_(start_)
     {
+        advance();
     }
 
     int detect_adapter() override { return options_.adapter; }
 
     int read_key() override
     {
-        if (next_ >= script_.keys.size()) out_of_keys();
+        if (next_.end) out_of_keys();
         // A getch waits for a key still to come: the clock moves on to its arrival.
         if (clock_ < arrival()) clock_ = arrival();
         take_shots_of_next();
         polled_empty_ = false;
-        const int code = script_.keys[next_].code;
-        ++next_;
+        const int code = next_.code;
+        advance();
         base_ = clock_;
         return code;
     }
 
     bool key_waiting() override
     {
-        if (next_ >= script_.keys.size()) out_of_keys();
+        if (next_.end) out_of_keys();
         if (clock_ < arrival()) {
             // A second empty poll with no time passed in between is a program waiting for the key.
             if (!(polled_empty_ && polled_at_ == clock_)) {
@@ -78,22 +84,31 @@ public:
     const std::string& write_error() const { return write_error_; }
 
 private:
-    std::int64_t arrival() const { return base_ + script_.keys[next_].wait_ms; }
+    std::int64_t arrival() const { return base_ + next_.wait_ms; }
+
+    // The key after the one handed over; the script was checked, so only reading can fail.
+    void advance()
+    {
+        std::string error;
+        if (!script_.next(next_, error)) throw ScriptUnreadable{error};
+        shots_taken_ = false;
+    }
 
     void take_shots_of_next()
     {
-        if (shots_taken_for_ == next_) return;
-        shots_taken_for_ = next_;
-        for (const auto& name : script_.keys[next_].shots) take(name);
+        if (shots_taken_) return;
+        shots_taken_ = true;
+        script_.shots(next_, [this](const std::string& name) { take(name); });
     }
 
+    // The program has ended: the shots of every key it did not read show its last screen.
     void take_all_pending()
     {
-        for (std::size_t k = next_; k < script_.keys.size(); ++k)
-            if (shots_taken_for_ != k)
-                for (const auto& name : script_.keys[k].shots) take(name);
-        shots_taken_for_ = script_.keys.size();
-        for (const auto& name : script_.trailing_shots) take(name);
+        for (;;) {
+            take_shots_of_next();
+            if (next_.end) break;
+            advance();
+        }
     }
 
     // The program asked for a key the script does not have: it has not ended, so no exit shot.
@@ -121,26 +136,26 @@ private:
         if (folder_ != nullptr && write_error_.empty()) folder_->write(name, display(), write_error_);
     }
 
-    const Script& script_;
+    ScriptReader& script_;
     const Options& options_;
     ShotFolder* folder_;  // null: no files are written
     Result& result_;
     const std::int64_t start_;
     std::int64_t clock_;
     std::int64_t base_;  // when the last key was read (or the start)
-    std::size_t next_ = 0;
-    std::size_t shots_taken_for_ = static_cast<std::size_t>(-1);
+    ScriptKey next_;     // the key the program is handed next, or the end
+    bool shots_taken_ = false;
     bool polled_empty_ = false;
     std::int64_t polled_at_ = 0;
     bool ended_ = false;
     std::string write_error_;
 };
 
-Result run_with(void (*entry)(), const std::string& text, const Options& options)
+Result run_with(void (*entry)(), ScriptSource& source, const Options& options)
 {
     Result result;
-    Script script;
-    if (!parse_script(text, script, result.error)) {
+    // A malformed script runs nothing: it is read through once before it runs.
+    if (!check_script(source, result.error)) {
         result.status = 2;
         return result;
     }
@@ -149,17 +164,23 @@ Result run_with(void (*entry)(), const std::string& text, const Options& options
         result.status = 2;
         return result;
     }
-    ReplayBackend replay(script, options, options.shots_dir.empty() ? nullptr : &folder, result);
-    {
-        BackendInstalled installed(replay);
-        result.status = entry != nullptr ? run_program(entry) : run_game();
-        // An entry that simply returns has ended as if it had called exit.
-        if (!replay.ended()) replay.program_exit(result.status);
-    }
-    result.virtual_ms = static_cast<double>(replay.elapsed_ms());
-    if (!replay.write_error().empty()) {
+    ScriptReader reader(source);
+    try {
+        ReplayBackend replay(reader, options, options.shots_dir.empty() ? nullptr : &folder, result);
+        {
+            BackendInstalled installed(replay);
+            result.status = entry != nullptr ? run_program(entry) : run_game();
+            // An entry that simply returns has ended as if it had called exit.
+            if (!replay.ended()) replay.program_exit(result.status);
+        }
+        result.virtual_ms = static_cast<double>(replay.elapsed_ms());
+        if (!replay.write_error().empty()) {
+            result.status = 2;
+            result.error = replay.write_error();
+        }
+    } catch (const ScriptUnreadable& e) {
         result.status = 2;
-        result.error = replay.write_error();
+        result.error = e.message;
     }
     return result;
 }
@@ -191,11 +212,18 @@ const Shot& Result::shot(const std::string& name) const
                             ", shots: " + (names.empty() ? "none" : names) + ")");
 }
 
-Result run(const std::string& script, const Options& options) { return run_with(nullptr, script, options); }
+Result run(const std::string& script, const Options& options)
+{
+    ScriptSource source(script);
+    return run_with(nullptr, source, options);
+}
+
+Result run(ScriptSource& script, const Options& options) { return run_with(nullptr, script, options); }
 
 Result run_entry(void (*entry)(), const std::string& script, const Options& options)
 {
-    return run_with(entry, script, options);
+    ScriptSource source(script);
+    return run_with(entry, source, options);
 }
 
 }  // namespace tp::replay

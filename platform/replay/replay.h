@@ -9,6 +9,7 @@
 
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "platform/replay/script.h"
 
 namespace tp::replay {
 
@@ -53,6 +54,11 @@ struct Result {
 
 // Runs the program on a script (the text of a script file).
 Result run(const std::string& script, const Options& options = {});
+
+// The same for a script read as a stream: checked whole first, then run
+// while it is read, so memory does not grow with the script. A script that
+// cannot be read is status 2 with the reason.
+Result run(ScriptSource& script, const Options& options = {});
 
 // The same for any entry function in place of the game, for tests of the
 // machinery: the machine is reset before `entry` runs, the game state is not.

@@ -1,13 +1,16 @@
 // tintpuzzler-replay: runs the game from a key script and saves shots.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/guarded.h"
 #include "platform/replay/decimal.h"
@@ -60,18 +63,62 @@ int usage_error(const std::string& message)
     return 2;
 }
 
-// The whole of an open file; false with errno set when it cannot be read (a directory, a closed descriptor).
-bool read_all(int fd, std::string& text)
-{
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        text.append(buffer, static_cast<std::size_t>(n));
+// An open script as something that can be read twice, once to check it and
+// once to run it. A regular file is read in place; anything else (a pipe, a
+// terminal) is first copied to an unnamed temporary file. False with the reason.
+class ScriptFile {
+public:
+    ~ScriptFile()
+    {
+        if (spool_ != nullptr) std::fclose(spool_);
     }
-}
+
+    bool open(int fd, const std::string& what, std::string& error)
+    {
+        struct stat st {};
+        // A closed descriptor is an error here, before a temporary file could take its number.
+        if (::fstat(fd, &st) != 0) {
+            error = "cannot read " + what + ": " + std::strerror(errno);
+            return false;
+        }
+        if (S_ISREG(st.st_mode)) {
+            const off_t at = ::lseek(fd, 0, SEEK_CUR);
+            source_.emplace(fd, at > 0 ? static_cast<std::uint64_t>(at) : 0);
+            return true;
+        }
+        spool_ = std::tmpfile();
+        if (spool_ == nullptr) {
+            error = "cannot copy " + what + " to a temporary file: " + std::strerror(errno);
+            return false;
+        }
+        std::vector<char> buffer(65536);
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error = "cannot read " + what + ": " + std::strerror(errno);
+                return false;
+            }
+            if (n == 0) break;
+            if (std::fwrite(buffer.data(), 1, static_cast<std::size_t>(n), spool_) != static_cast<std::size_t>(n)) {
+                error = "cannot copy " + what + " to a temporary file: " + std::strerror(errno);
+                return false;
+            }
+        }
+        if (std::fflush(spool_) != 0) {
+            error = "cannot copy " + what + " to a temporary file: " + std::strerror(errno);
+            return false;
+        }
+        source_.emplace(fileno(spool_), 0);
+        return true;
+    }
+
+    tp::replay::ScriptSource& source() { return *source_; }
+
+private:
+    std::FILE* spool_ = nullptr;
+    std::optional<tp::replay::ScriptSource> source_;
+};
 
 int replay_main(int argc, char** argv)
 {
@@ -134,22 +181,24 @@ int replay_main(int argc, char** argv)
     }
     if (!have_script) return usage_error("no script given");
 
-    std::string text;
+    ScriptFile script;
+    std::string why;
     if (script_path == "-") {
-        if (!read_all(STDIN_FILENO, text))
-            return error(std::string("cannot read the script from standard input: ") + std::strerror(errno));
+        if (!script.open(STDIN_FILENO, "the script from standard input", why)) return error(why);
     } else {
         const int fd = ::open(script_path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return error("cannot open the script " + script_path + ": " + std::strerror(errno));
-        const bool read = read_all(fd, text);
-        const int err = errno;
-        ::close(fd);
-        if (!read) return error("cannot read the script " + script_path + ": " + std::strerror(err));
+        const bool opened = script.open(fd, "the script " + script_path, why);
+        if (!opened) {
+            ::close(fd);
+            return error(why);
+        }
     }
 
     // A recorded game brings the clock it was played on; --clock still wins.
-    if (long recorded = 0; !clock_given && tp::replay::recorded_clock(text, recorded)) options.clock = recorded;
-    const tp::replay::Result result = tp::replay::run(text, options);
+    if (long recorded = 0; !clock_given && tp::replay::recorded_clock(script.source(), recorded))
+        options.clock = recorded;
+    const tp::replay::Result result = tp::replay::run(script.source(), options);
     if (result.status == 2 && !result.error.empty()) return error(result.error);
     // A message that cannot be written is a failure of its own.
     if (result.status == 3 && !say("the program asked for a key after the end of the script")) return 2;

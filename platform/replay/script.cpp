@@ -1,7 +1,11 @@
 #include "platform/replay/script.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/keys.h"
 #include "platform/replay/decimal.h"
@@ -10,15 +14,28 @@ namespace tp::replay {
 
 namespace {
 
-bool is_separator(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_separator(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// A token as it may be shown in a message: printable, and not too long.
-std::string shown(std::string_view token)
+// Why a byte may not stand in a script, or nullptr.
+const char* bad_byte(int c)
 {
-    constexpr std::size_t limit = 40;
+    if (c >= 128) return "not ASCII";
+    if (c < 32 || c == 127) return "control character";
+    return nullptr;
+}
+
+// Only this much of a token is kept: anything longer is a word (typed as it
+// is read) or bad, and a number's leading zeros take no room.
+constexpr std::size_t TOKEN_KEPT = 256;
+// A token in a message is cut after this many bytes.
+constexpr std::size_t SHOWN = 40;
+
+// A token's first bytes as they may be shown in a message: printable, and cut.
+std::string shown(std::string_view head, std::uint64_t length)
+{
     std::string out;
-    for (std::size_t i = 0; i < token.size() && i < limit; ++i) {
-        const auto c = static_cast<unsigned char>(token[i]);
+    for (std::size_t i = 0; i < head.size() && i < SHOWN; ++i) {
+        const auto c = static_cast<unsigned char>(head[i]);
         if (c >= 32 && c < 127) {
             out += static_cast<char>(c);
         } else {
@@ -27,140 +44,278 @@ std::string shown(std::string_view token)
             out += hex;
         }
     }
-    if (token.size() > limit) out += "...";
+    if (length > SHOWN) out += "...";
     return out;
 }
 
-// Why a token holds bytes that no script may contain, or nullptr.
-const char* bad_bytes(std::string_view token)
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Source
+
+ScriptSource::ScriptSource(std::string_view text) : data_(text.data()), len_(text.size()) {}
+
+ScriptSource::ScriptSource(int fd, std::uint64_t from) : fd_(fd), start_(from), window_(65536)
 {
-    for (char ch : token) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c >= 128) return "not ASCII";
-        if (c < 32 || c == 127) return "control character";
-    }
-    return nullptr;
+    data_ = window_.data();
 }
 
-class Parser {
-public:
-    Parser(std::string_view text, Script& out, std::string& error) : text_(text), out_(out), error_(error) {}
-
-    bool run()
-    {
-        out_ = Script{};
-        std::string_view token;
-        long line = 0;
-        while (next(token, line)) {
-            if (token[0] == '#') {
-                skip_line();
-                continue;
-            }
-            if (const char* why = bad_bytes(token)) return fail(line, token, why);
-            if (token[0] == '@') {
-                if (!directive(token, line)) return false;
-            } else if (token[0] == '<') {
-                if (!named(token, line)) return false;
-            } else {
-                for (char c : token) add_key(static_cast<unsigned char>(c), line);
-            }
+bool ScriptSource::refill()
+{
+    if (fd_ < 0 || errno_ != 0) return false;  // a text in memory is all there at once
+    base_ += len_;
+    pos_ = len_ = 0;
+    for (;;) {
+        const ssize_t n = ::pread(fd_, window_.data(), window_.size(), static_cast<off_t>(start_ + base_));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            errno_ = errno;
+            return false;
         }
-        out_.trailing_shots = std::move(pending_shots_);
-        return true;
+        len_ = static_cast<std::size_t>(n);
+        return n > 0;
     }
+}
 
-private:
-    // The next token and the line it stands on; false at the end of the text.
-    bool next(std::string_view& token, long& line)
-    {
-        while (pos_ < text_.size() && is_separator(text_[pos_])) {
-            if (text_[pos_] == '\n' || (text_[pos_] == '\r' && !(pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n')))
-                ++line_;
-            ++pos_;
-        }
-        if (pos_ >= text_.size()) return false;
-        const std::size_t start = pos_;
-        while (pos_ < text_.size() && !is_separator(text_[pos_])) ++pos_;
-        token = text_.substr(start, pos_ - start);
-        line = line_;
-        return true;
+void ScriptSource::seek(std::uint64_t offset)
+{
+    if (offset >= base_ && offset - base_ <= len_) {
+        pos_ = static_cast<std::size_t>(offset - base_);
+    } else if (fd_ >= 0) {
+        base_ = offset;
+        pos_ = len_ = 0;
+    } else {
+        pos_ = len_;
     }
+}
 
-    // A comment runs to the end of its line; the line break itself is counted by next().
-    void skip_line()
-    {
-        while (pos_ < text_.size() && text_[pos_] != '\n' && text_[pos_] != '\r') ++pos_;
-    }
+// ---------------------------------------------------------------------------
+// Reader
 
-    bool directive(std::string_view token, long line)
-    {
-        const bool wait = token == "@wait";
-        if (!wait && token != "@shot") return fail(line, token, "unknown directive");
-        std::string_view arg;
-        long arg_line = 0;
-        if (!next(arg, arg_line))
-            return fail(line, token, wait ? "missing number of milliseconds" : "missing shot name");
-        if (wait) {
-            std::int64_t ms = 0;
-            if (bad_bytes(arg) || !parse_decimal(arg, 0, MAX_WAIT_MS, ms))
-                return fail(arg_line, arg, "@wait needs a number of milliseconds from 0 to 2147483647");
-            // Two waits before one key add up, but never past the largest single wait.
-            pending_wait_ = pending_wait_ + ms > MAX_WAIT_MS ? MAX_WAIT_MS : pending_wait_ + ms;
-        } else {
-            if (page_file_name(arg))
-                return fail(arg_line, arg, "a shot name may not end in .p0 or .p1, the page files of another shot");
-            if (!valid_shot_name(arg))
-                return fail(arg_line, arg, "a shot name is 1 to 200 letters, digits, '-', '_' and '.'");
-            pending_shots_.emplace_back(arg);
-        }
-        return true;
-    }
-
-    bool named(std::string_view token, long line)
-    {
-        if (const KeyName* k = find_key_name(token)) {
-            add_key(static_cast<unsigned char>(k->first), line);
-            if (k->second >= 0) add_key(static_cast<unsigned char>(k->second), line);
-            return true;
-        }
-        if (token.size() > 3 && token.substr(0, 2) == "<#" && token.back() == '>') {
-            std::int64_t code = 0;
-            if (!parse_decimal(token.substr(2, token.size() - 3), 0, 255, code))
-                return fail(line, token, "a raw key code is 0 to 255");
-            add_key(static_cast<unsigned char>(code), line);
-            return true;
-        }
-        return fail(line, token, "unknown key name");
-    }
-
-    void add_key(unsigned char code, long line)
-    {
-        ScriptKey key;
-        key.code = code;
-        key.wait_ms = pending_wait_;
-        key.shots = std::move(pending_shots_);
-        key.line = line;
-        out_.keys.push_back(std::move(key));
-        pending_wait_ = 0;
-        pending_shots_.clear();
-    }
-
-    bool fail(long line, std::string_view token, const char* why)
-    {
-        error_ = "script line " + std::to_string(line) + ": bad token '" + shown(token) + "': " + why;
-        return false;
-    }
-
-    std::string_view text_;
-    Script& out_;
-    std::string& error_;
-    std::size_t pos_ = 0;
-    long line_ = 1;
-    std::int64_t pending_wait_ = 0;
-    std::vector<std::string> pending_shots_;
+struct ScriptReader::Token {
+    std::string text;  // at most TOKEN_KEPT bytes, leading zeros of a number dropped
+    std::string head;  // the first bytes as written, for messages
+    std::uint64_t start = 0, length = 0;
+    bool cut = false;  // longer than `text` holds
+    long line = 0;
+    const char* bad = nullptr;  // why the first byte that no script may contain is there
+    int last = -1;              // its last byte
 };
 
-}  // namespace
+// The next token, whatever it is; false at the end. `number`: its leading zeros
+// count for nothing, as they do after "<#".
+bool ScriptReader::read_token(Token& t, bool number)
+{
+    for (;;) {
+        const int c = in_.peek();
+        if (c == '\n') {
+            ++line_;
+        } else if (c == '\r') {
+            in_.get();
+            if (in_.peek() != '\n') ++line_;
+            continue;
+        } else if (c != ' ' && c != '\t') {
+            break;
+        }
+        in_.get();
+    }
+    if (in_.peek() < 0) return false;
+    t = Token{};
+    t.start = in_.tell();
+    t.line = line_;
+    for (int c = in_.peek(); c >= 0 && !is_separator(c); c = in_.peek()) {
+        in_.get();
+        ++t.length;
+        if (t.head.size() <= SHOWN) t.head += static_cast<char>(c);
+        if (t.bad == nullptr) t.bad = bad_byte(c);
+        t.last = c;
+        const bool zero_before = (number && t.text == "0") || t.text == "<#0";
+        if (zero_before && c >= '0' && c <= '9')
+            t.text.back() = static_cast<char>(c);
+        else if (t.text.size() < TOKEN_KEPT)
+            t.text += static_cast<char>(c);
+        else
+            t.cut = true;
+    }
+    return true;
+}
+
+// A comment runs to the end of its line; the line break itself is counted by read_token.
+void ScriptReader::skip_line()
+{
+    for (int c = in_.peek(); c >= 0 && c != '\n' && c != '\r'; c = in_.peek()) in_.get();
+}
+
+bool ScriptReader::fail(const Token& t, const char* why, std::string& error)
+{
+    if (in_.read_error() != 0)
+        error = std::string("cannot read the script: ") + std::strerror(in_.read_error());
+    else
+        error = "script line " + std::to_string(t.line) + ": bad token '" + shown(t.head, t.length) + "': " + why;
+    return false;
+}
+
+// A word with a byte no script may contain: the message shows the word from its start.
+bool ScriptReader::fail_word(const char* why, std::string& error)
+{
+    Token t;
+    t.line = word_line_;
+    in_.seek(word_start_);
+    for (int c = in_.peek(); c >= 0 && !is_separator(c) && t.length <= SHOWN; c = in_.peek()) {
+        in_.get();
+        t.head += static_cast<char>(c);
+        ++t.length;
+    }
+    return fail(t, why, error);
+}
+
+bool ScriptReader::directive(const Token& t, std::string& error)
+{
+    const bool wait = t.text == "@wait";
+    if (!wait && t.text != "@shot") return fail(t, "unknown directive", error);
+    Token arg;
+    if (!read_token(arg, wait)) return fail(t, wait ? "missing number of milliseconds" : "missing shot name", error);
+    if (wait) {
+        std::int64_t ms = 0;
+        if (arg.bad != nullptr || arg.cut || !parse_decimal(arg.text, 0, MAX_WAIT_MS, ms))
+            return fail(arg, "@wait needs a number of milliseconds from 0 to 2147483647", error);
+        // Two waits before one key add up, but never past the largest single wait.
+        pending_wait_ = std::min(pending_wait_ + ms, MAX_WAIT_MS);
+        return true;
+    }
+    if (!arg.cut && page_file_name(arg.text))
+        return fail(arg, "a shot name may not end in .p0 or .p1, the page files of another shot", error);
+    if (arg.cut || !valid_shot_name(arg.text))
+        return fail(arg, "a shot name is 1 to 200 letters, digits, '-', '_' and '.'", error);
+    // Only where the names stand is kept: they are read again when the shots are taken.
+    if (shots_to_ == shots_from_) shots_from_ = t.start;
+    shots_to_ = in_.tell();
+    return true;
+}
+
+bool ScriptReader::emit(ScriptKey& key, int code, long line)
+{
+    key = ScriptKey{};
+    key.code = static_cast<unsigned char>(code);
+    key.wait_ms = pending_wait_;
+    key.line = line;
+    key.shots_from = shots_from_;
+    key.shots_to = shots_to_;
+    pending_wait_ = 0;
+    shots_from_ = shots_to_ = 0;
+    return true;
+}
+
+bool ScriptReader::next(ScriptKey& key, std::string& error)
+{
+    for (;;) {
+        if (second_ >= 0) {
+            const int code = second_;
+            second_ = -1;
+            return emit(key, code, second_line_);
+        }
+        if (in_word_) {
+            // A word is typed a character at a time, however long it is.
+            const int c = in_.peek();
+            if (c < 0 || is_separator(c)) {
+                in_word_ = false;
+                continue;
+            }
+            if (const char* why = bad_byte(c)) return fail_word(why, error);
+            in_.get();
+            return emit(key, c, word_line_);
+        }
+        Token t;
+        // Peek past the separators without taking the token: a word is not read whole.
+        for (;;) {
+            const int c = in_.peek();
+            if (c == '\n') {
+                ++line_;
+            } else if (c == '\r') {
+                in_.get();
+                if (in_.peek() != '\n') ++line_;
+                continue;
+            } else if (c != ' ' && c != '\t') {
+                break;
+            }
+            in_.get();
+        }
+        const int c = in_.peek();
+        if (c < 0) {
+            if (in_.read_error() != 0) return fail(t, "", error);
+            key = ScriptKey{};
+            key.end = true;
+            key.line = line_;
+            key.shots_from = shots_from_;
+            key.shots_to = shots_to_;
+            return true;
+        }
+        if (c == '#') {
+            skip_line();
+            continue;
+        }
+        if (c != '@' && c != '<') {
+            in_word_ = true;
+            word_start_ = in_.tell();
+            word_line_ = line_;
+            continue;
+        }
+        read_token(t, false);
+        if (t.bad != nullptr) return fail(t, t.bad, error);
+        if (c == '@') {
+            if (!directive(t, error)) return false;
+            continue;
+        }
+        if (const KeyName* k = find_key_name(t.text); k != nullptr && !t.cut) {
+            second_ = k->second;
+            second_line_ = t.line;
+            return emit(key, k->first, t.line);
+        }
+        const std::string_view text = t.text;
+        if (t.length > 3 && text.starts_with("<#") && t.last == '>') {
+            std::int64_t code = 0;
+            if (t.cut || !parse_decimal(text.substr(2, text.size() - 3), 0, 255, code))
+                return fail(t, "a raw key code is 0 to 255", error);
+            return emit(key, static_cast<int>(code), t.line);
+        }
+        return fail(t, "unknown key name", error);
+    }
+}
+
+void ScriptReader::shots(const ScriptKey& key, const std::function<void(const std::string&)>& take)
+{
+    if (!key.has_shots()) return;
+    const std::uint64_t resume = in_.tell();
+    const long line = line_;
+    in_.seek(key.shots_from);
+    // Only @shot and @wait directives and comments stand in between: the key ended the range.
+    Token t, arg;
+    while (in_.tell() < key.shots_to && read_token(t, false)) {
+        if (t.text.starts_with("#")) {
+            skip_line();
+            continue;
+        }
+        if (!read_token(arg, false)) break;
+        if (t.text == "@shot") take(arg.text);
+    }
+    in_.seek(resume);
+    line_ = line;
+}
+
+bool check_script(ScriptSource& source, std::string& error)
+{
+    error.clear();
+    const std::uint64_t start = source.tell();
+    ScriptReader reader(source);
+    ScriptKey key;
+    bool ok = true;
+    while (ok && !key.end) ok = reader.next(key, error);
+    source.seek(start);
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Names and whole scripts
 
 bool page_file_name(std::string_view name) { return name.ends_with(".p0") || name.ends_with(".p1"); }
 
@@ -176,31 +331,59 @@ bool valid_shot_name(std::string_view name)
     return true;
 }
 
+bool recorded_clock(ScriptSource& source, long& seconds)
+{
+    // Only comment lines are looked at, and only their start is kept.
+    constexpr std::size_t kept = 64;
+    const std::uint64_t start = source.tell();
+    bool found = false;
+    for (int c = 0; c >= 0 && !found;) {
+        std::string line;
+        bool cut = false;
+        while ((c = source.get()) >= 0 && c != '\n') {
+            if (line.size() < kept)
+                line += static_cast<char>(c);
+            else if (!is_separator(c))
+                cut = true;
+        }
+        std::string_view text = line;
+        while (!text.empty() && is_separator(text.back())) text.remove_suffix(1);
+        while (!text.empty() && is_separator(text.front())) text.remove_prefix(1);
+        if (text.empty()) continue;
+        if (text[0] != '#') break;  // the keys have begun
+        if (cut || !text.starts_with(RECORDED_CLOCK_COMMENT)) continue;
+        std::int64_t value = 0;
+        if (!parse_decimal(text.substr(RECORDED_CLOCK_COMMENT.size()), 0, 9000000000000, value)) continue;
+        seconds = static_cast<long>(value);
+        found = true;
+    }
+    source.seek(start);
+    return found;
+}
+
 bool recorded_clock(std::string_view text, long& seconds)
 {
-    while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end < text.size() ? end + 1 : end);
-        while (!line.empty() && is_separator(line.back())) line.remove_suffix(1);
-        std::size_t lead = 0;
-        while (lead < line.size() && is_separator(line[lead])) ++lead;
-        line.remove_prefix(lead);
-        if (line.empty()) continue;
-        if (line[0] != '#') return false;  // the keys have begun
-        if (line.substr(0, RECORDED_CLOCK_COMMENT.size()) != RECORDED_CLOCK_COMMENT) continue;
-        std::int64_t value = 0;
-        if (!parse_decimal(line.substr(RECORDED_CLOCK_COMMENT.size()), 0, 9000000000000LL, value)) continue;
-        seconds = static_cast<long>(value);
-        return true;
-    }
-    return false;
+    ScriptSource source(text);
+    return recorded_clock(source, seconds);
 }
 
 bool parse_script(std::string_view text, Script& out, std::string& error)
 {
     error.clear();
-    return Parser(text, out, error).run();
+    out = Script{};
+    ScriptSource source(text);
+    ScriptReader reader(source);
+    for (;;) {
+        ScriptKey key;
+        if (!reader.next(key, error)) return false;
+        std::vector<std::string> names;
+        reader.shots(key, [&](const std::string& name) { names.push_back(name); });
+        if (key.end) {
+            out.trailing_shots = std::move(names);
+            return true;
+        }
+        out.keys.push_back(ParsedKey{key.code, key.wait_ms, std::move(names), key.line});
+    }
 }
 
 }  // namespace tp::replay

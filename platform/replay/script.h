@@ -1,29 +1,15 @@
 // Key scripts: the keys a replay types, when they arrive, and the moments
-// at which the screen is saved.
+// at which the screen is saved. A script is read as a stream, a token at a
+// time, so that no length of script or of one word is ever held whole.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tp::replay {
-
-struct ScriptKey {
-    unsigned char code = 0;
-    // Milliseconds between the read of the key before (or the start) and
-    // this key's arrival; 0 means it was typed ahead.
-    std::int64_t wait_ms = 0;
-    // Shots to take once this key has arrived, in script order.
-    std::vector<std::string> shots;
-    long line = 0;  // where the key stands in the script, for messages
-};
-
-struct Script {
-    std::vector<ScriptKey> keys;
-    // Shots after the last key: taken at the next request or at the end.
-    std::vector<std::string> trailing_shots;
-};
 
 // Longest shot name accepted: it becomes a file name with a suffix added.
 constexpr std::size_t MAX_SHOT_NAME = 200;
@@ -36,14 +22,114 @@ bool valid_shot_name(std::string_view name);
 // True when NAME's files would be the page files of the shot before its last dot.
 bool page_file_name(std::string_view name);
 
-// Parses the whole text of a script. On a malformed script returns false,
-// leaves `out` unspecified and sets `error` to a message that names the line
-// and the token, e.g. "script line 3: bad token '<FOO>': unknown key name".
-// Never crashes and runs in time linear in the text, whatever the input.
+// The bytes of a script: a text in memory, or a seekable file read through
+// a small window.
+class ScriptSource {
+public:
+    explicit ScriptSource(std::string_view text);
+    // fd must be a regular file; reading starts at `from` and the fd stays the caller's.
+    ScriptSource(int fd, std::uint64_t from);
+    ScriptSource(const ScriptSource&) = delete;
+    ScriptSource& operator=(const ScriptSource&) = delete;
+
+    int get()  // the next byte, or -1 at the end
+    {
+        if (pos_ < len_) return static_cast<unsigned char>(data_[pos_++]);
+        return refill() ? static_cast<unsigned char>(data_[pos_++]) : -1;
+    }
+    int peek()
+    {
+        if (pos_ < len_) return static_cast<unsigned char>(data_[pos_]);
+        return refill() ? static_cast<unsigned char>(data_[pos_]) : -1;
+    }
+    std::uint64_t tell() const { return base_ + pos_; }
+    void seek(std::uint64_t offset);
+    // The reason the file could not be read (0: it could), which also ended it.
+    int read_error() const { return errno_; }
+
+private:
+    bool refill();
+
+    const char* data_;
+    std::size_t pos_ = 0, len_ = 0;
+    std::uint64_t base_ = 0;  // offset of data_[0] in the script
+    int fd_ = -1;
+    std::uint64_t start_ = 0;  // where the script starts in the file
+    int errno_ = 0;
+    std::vector<char> window_;
+};
+
+// One key as the script hands it over, or the end of the script.
+struct ScriptKey {
+    unsigned char code = 0;
+    // Milliseconds between the read of the key before (or the start) and
+    // this key's arrival; 0 means it was typed ahead.
+    std::int64_t wait_ms = 0;
+    long line = 0;     // where the key stands in the script, for messages
+    bool end = false;  // no key: the script is over
+    // Where the @shot directives before this key (or, at the end, after the
+    // last key) stand: read again with ScriptReader::shots when taken.
+    std::uint64_t shots_from = 0, shots_to = 0;
+    bool has_shots() const { return shots_to > shots_from; }
+};
+
+// Reads keys from a script. Errors name the line and the token, e.g.
+// "script line 3: bad token '<FOO>': unknown key name". Runs in time linear
+// in the script and in memory independent of it, whatever the input.
+class ScriptReader {
+public:
+    explicit ScriptReader(ScriptSource& source) : in_(source) {}
+
+    // The next key; false on a malformed script (or one that cannot be read),
+    // with the message in `error`. After the end it keeps returning the end.
+    bool next(ScriptKey& key, std::string& error);
+
+    // Calls `take` with each shot name of the key, in script order, then
+    // goes on reading where it stood.
+    void shots(const ScriptKey& key, const std::function<void(const std::string&)>& take);
+
+private:
+    struct Token;
+    bool read_token(Token& t, bool number);
+    void skip_line();
+    bool fail(const Token& t, const char* why, std::string& error);
+    bool fail_word(const char* why, std::string& error);
+    bool directive(const Token& t, std::string& error);
+    bool emit(ScriptKey& key, int code, long line);
+
+    ScriptSource& in_;
+    long line_ = 1;
+    int second_ = -1;  // the second code of a two-code key, still to come
+    long second_line_ = 0;
+    bool in_word_ = false;  // the next byte belongs to a word being typed
+    long word_line_ = 0;
+    std::uint64_t word_start_ = 0;
+    std::int64_t pending_wait_ = 0;
+    std::uint64_t shots_from_ = 0, shots_to_ = 0;
+};
+
+// Checks a whole script from where the source stands and returns to it;
+// false with the message on the first fault.
+bool check_script(ScriptSource& source, std::string& error);
+
+// A whole script in memory as a list, for tests and tools.
+struct ParsedKey {
+    unsigned char code = 0;
+    std::int64_t wait_ms = 0;
+    std::vector<std::string> shots;
+    long line = 0;
+};
+struct Script {
+    std::vector<ParsedKey> keys;
+    // Shots after the last key: taken at the next request or at the end.
+    std::vector<std::string> trailing_shots;
+};
 bool parse_script(std::string_view text, Script& out, std::string& error);
 
 // The clock a recorded game ran on: a comment line "# clock SECONDS" among
 // the comment lines before the first token. False when there is none.
 bool recorded_clock(std::string_view text, long& seconds);
+// The same from where a source stands, which it goes back to.
+bool recorded_clock(ScriptSource& source, long& seconds);
 
 }  // namespace tp::replay
