@@ -211,9 +211,8 @@ bool SdlBackend::open_window()
         }
     }
     SDL_StartTextInput();
-    // Key releases and pointer motion tell the game nothing; a flood of them would only fill the queue.
+    // Key releases tell the game nothing; a flood of them would only fill the queue.
     SDL_EventState(SDL_KEYUP, SDL_IGNORE);
-    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     stale_ = true;
     return true;
 }
