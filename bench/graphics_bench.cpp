@@ -8,25 +8,13 @@
 
 namespace {
 
-// A graphics page on a back end installed for as long as it lives.
-struct Page {
-    tp::testing::InstalledQueue queue;
-    Page()
-    {
-        tp::reset_graphics();
-        int driver = 0, mode = 0;
-        tp::initgraph(&driver, &mode, "");
-        tp::setgraphmode(1);
-    }
-};
-
 // Every fill of a six-position board in the game's order, with the outlines
 // they need: the board's inside (before the holes exist), the surroundings,
 // the surface pattern, eight legend discs and the top band. The target is
 // well under half a millisecond.
 void BM_BoardFills(benchmark::State& state)
 {
-    Page page;
+    tp::testing::GraphicsStarted page;
     for (auto _ : state) {
         tp::cleardevice();
         tp::setcolor(6);
@@ -68,7 +56,7 @@ BENCHMARK(BM_BoardFills)->Unit(benchmark::kMicrosecond);
 // One peg hole painted, as guess entry and the win display do all the time.
 void BM_HoleFill(benchmark::State& state)
 {
-    Page page;
+    tp::testing::GraphicsStarted page;
     tp::setcolor(6);
     tp::circle(300, 200, 7);
     int colour = 0;
@@ -81,7 +69,7 @@ BENCHMARK(BM_HoleFill)->Unit(benchmark::kMicrosecond);
 
 void BM_StrokedTitle(benchmark::State& state)
 {
-    Page page;
+    tp::testing::GraphicsStarted page;
     tp::settextstyle(1, 0, 7);
     for (auto _ : state) {
         tp::moveto(106, 63);

@@ -65,11 +65,7 @@ Mask text_cell_mask(char c)
 // Drawn by the graphics layer as the game draws it: left and top justified at (100, 100).
 Mask drawn_mask(Font f, char c)
 {
-    tp::testing::InstalledQueue machine;
-    tp::reset_graphics();
-    int driver = 0, mode = 0;
-    tp::initgraph(&driver, &mode, "");
-    tp::setgraphmode(1);
+    tp::testing::GraphicsStarted page;
     tp::settextstyle(f == Font::stroked ? 1 : 0, 0, f == Font::stroked ? 2 : 1);
     tp::settextjustify(0, 2);
     tp::setcolor(15);

@@ -28,14 +28,7 @@ std::ostream& operator<<(std::ostream& out, const Box& b)
 
 class Graphics : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        tp::reset_graphics();
-        int driver = 0, mode = 0;
-        tp::initgraph(&driver, &mode, "");
-        ASSERT_EQ(tp::graphresult(), 0);
-        tp::setgraphmode(1);
-    }
+    void SetUp() override { ASSERT_TRUE(tp::display().graphics); }
     static const unsigned char* page(int p) { return tp::display().pages[p]; }
 
     // Extent of every pixel of one colour on the active page (or of any
@@ -63,7 +56,7 @@ protected:
         tp::floodfill(0, 0, colour == 0 ? 15 : 0);
     }
 
-    tp::testing::InstalledQueue machine_;
+    tp::testing::GraphicsStarted graphics_;
 };
 
 // Interior pixels of a radius-7 hole that must lie strictly inside its outline.

@@ -1,7 +1,8 @@
 // The back end of tests and benchmarks that call the program's parts in
 // process rather than through a key script: keys come from a queue, the clock
 // moves only by the program's own sleeps, detection finds the adapter asked
-// for, and bells and exits are counted.
+// for, and bells and exits are counted. Installed for as long as it lives,
+// alone or with the graphics layer started.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/graphics.h"
 #include "platform/keys.h"
 
 namespace tp::testing {
@@ -67,6 +69,18 @@ struct InstalledQueue : QueueBackend {
     BackendInstalled installed{*this};
 
     explicit InstalledQueue(int found_adapter = 9) { adapter = found_adapter; }
+};
+
+// The graphics layer started on VGA as the game starts it: both pages blank,
+// page 0 active and on view, every setting at its default.
+struct GraphicsStarted : InstalledQueue {
+    GraphicsStarted()
+    {
+        reset_graphics();
+        int driver = 0, mode = 0;
+        initgraph(&driver, &mode, "");
+        setgraphmode(1);
+    }
 };
 
 }  // namespace tp::testing
