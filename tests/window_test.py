@@ -42,8 +42,13 @@ def full_visit(binary, server, workdir):
         check(game.geometry() == (960, 720), "opens at 960x720 on a 1280x1024 screen: %r" % (game.geometry(),))
         game.keys("space")  # the title page waits for any key
         check(game.wait_traced("pointer-hidden", 1), "a key press hides the pointer")
-        game.xdotool("mousemove", "--window", game.window, 200, 150)
-        check(game.wait_traced("pointer-shown", 1), "moving the mouse brings the pointer back")
+        # A player's mouse moves in many small steps; motion just after the
+        # window changed is taken for the window's own, so keep moving.
+        for step in range(20):
+            game.xdotool("mousemove", "--window", game.window, 200 + 10 * step, 150)
+            if game.wait_traced("pointer-shown", 1, timeout=0.25):
+                break
+        check(game.traced("pointer-shown") == 1, "moving the mouse brings the pointer back")
         before = game.frames()
         game.keys_no_wait("alt+Return")
         game.wait_frames(before + 1)

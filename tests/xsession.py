@@ -96,8 +96,8 @@ class Game:
         """How many times the window logged an event of that kind."""
         return len(self.stamps(kind))
 
-    def wait_traced(self, kind, count):
-        deadline = time.monotonic() + TIMEOUT
+    def wait_traced(self, kind, count, timeout=TIMEOUT):
+        deadline = time.monotonic() + timeout
         while self.traced(kind) < count and time.monotonic() < deadline:
             time.sleep(0.02)
         return self.traced(kind) >= count
