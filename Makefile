@@ -1,50 +1,94 @@
 # Two commands matter:
-#   make play   install what is missing, build, and start the game
-#   make test   install what is missing, build with sanitizers, run every test
-BUILD      ?= build
-TEST_BUILD ?= build-test
-SOAK_BUILD ?= build-soak
-SOAK_KEYS  ?= 1000000
-SOAK_SEED  ?= 1
-JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+#   make play   install what building and playing need, build the game, start it
+#   make test   install every tool, build with sanitizers, run every test
+BUILD       ?= build
+TEST_BUILD  ?= build-test
+BENCH_BUILD ?= build-bench
+DEB_BUILD   ?= build-deb
+SOAK_BUILD  ?= build-soak
+SOAK_KEYS   ?= 1000000
+SOAK_SEED   ?= 1
+JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 
-# Debian packages for building, playing and testing.
-PKGS = build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev \
-       libbenchmark-dev xvfb xauth xdotool x11-apps python3 time
+# Debian packages: what building and playing need; what making the Debian
+# package adds; what the tests add to both.
+PLAY_PKGS = build-essential cmake pkg-config libsdl2-dev libpng-dev
+DEB_PKGS  = $(PLAY_PKGS) dpkg-dev fakeroot file
+TEST_PKGS = $(DEB_PKGS) libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps python3 \
+            lintian desktop-file-utils appstream man-db time
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build play test bench measure soak fuzz clean
-
-all: build
-
-deps:
-	@missing=$$(for p in $(PKGS); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+# Installs whichever of the packages $(1) are missing.
+define install_missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing: $$missing"; \
 	  $(SUDO) apt-get update && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
 	fi
+endef
 
-build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD) -j $(JOBS)
+# The game and the replay driver only, in Release. Configured once; a build
+# with nothing to do prints nothing, so a second make play starts at once.
+LEAN = -DCMAKE_BUILD_TYPE=Release -DTINT_TESTS=OFF -DTINT_BENCH=OFF -DCMAKE_TARGET_MESSAGES:BOOL=OFF
+
+.PHONY: all deps deps-play deps-deb build play test bench-build bench measure soak fuzz deb screenshots clean
+
+all: build
+
+deps-play:
+	$(call install_missing,$(PLAY_PKGS))
+
+deps-deb:
+	$(call install_missing,$(DEB_PKGS))
+
+deps:
+	$(call install_missing,$(TEST_PKGS))
+
+build: deps-play
+	@grep -qs '^CMAKE_TARGET_MESSAGES:BOOL=OFF' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(LEAN)
+	@cmake --build $(BUILD) -j $(JOBS)
 
 play: build
-	./$(BUILD)/tintpuzzler
+	@./$(BUILD)/tintpuzzler
 
 test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTINT_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
-	./$(BUILD)/tintpuzzler-bench
+bench-build: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTINT_TESTS=OFF
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+
+bench: bench-build
+	./$(BENCH_BUILD)/tintpuzzler-bench
 
 # Start-up, memory, threads, idle CPU and key latency of the window under Xvfb;
 # the replay's resident memory against the length of its script.
-measure: build
-	bench/startup/measure.sh $(BUILD)
-	bench/replay_memory.sh $(BUILD)
+measure: bench-build
+	bench/startup/measure.sh $(BENCH_BUILD)
+	bench/replay_memory.sh $(BENCH_BUILD)
+
+# The Debian package, with the distribution's hardening flags and its place
+# for games, /usr/games; dependencies are computed from the programs.
+deb: deps-deb
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DTINT_TESTS=OFF -DTINT_BENCH=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	cd $(DEB_BUILD) && cpack -G DEB
+
+# The README's screenshots: replayed from docs/screenshots.txt, then stretched
+# to 4:3 by the window's scaler.
+SHOTS = title menu settings-error game won
+screenshots: build
+	@cmake --build $(BUILD) --target tintpuzzler-screenshot
+	rm -rf $(BUILD)/shots
+	./$(BUILD)/tintpuzzler-replay --clock 1000000000 --shots $(BUILD)/shots docs/screenshots.txt
+	mkdir -p docs/screenshots
+	for s in $(SHOTS); do ./$(BUILD)/tools/tintpuzzler-screenshot $(BUILD)/shots/$$s.png docs/screenshots/$$s.png || exit 1; done
 
 # A long soak: random key streams through the whole program under ASan, UBSan
 # and LeakSanitizer, every shot checked against an independent reference.
@@ -63,4 +107,4 @@ fuzz: deps
 	./build-fuzz/script-fuzz -max_total_time=600 -timeout=30 -dict=fuzz/script.dict build-fuzz/corpus fuzz/corpus
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(SOAK_BUILD) build-fuzz
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(DEB_BUILD) $(SOAK_BUILD) build-fuzz
