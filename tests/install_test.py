@@ -1,0 +1,85 @@
+"""What cmake --install puts in place: every file, and the validators on
+the desktop entry, the AppStream metadata and the manual pages.
+
+Usage: install_test.py BUILD_DIR   (installs it into a temporary prefix)
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+from xsession import TIMEOUT, check, failures
+
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+APP_ID = "org.tintpuzzler.Tintpuzzler"
+
+
+def expected_files(bindir):
+    files = [bindir + "/tintpuzzler", bindir + "/tintpuzzler-replay",
+             "share/doc/tintpuzzler/TINTPUZL.DOC",
+             "share/man/man6/tintpuzzler.6.gz", "share/man/man6/tintpuzzler-replay.6.gz",
+             "share/applications/%s.desktop" % APP_ID,
+             "share/metainfo/%s.metainfo.xml" % APP_ID]
+    files += ["share/icons/hicolor/%dx%d/apps/tintpuzzler.png" % (s, s) for s in ICON_SIZES]
+    return files
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+
+
+def check_tree(prefix, what, bindir="bin"):
+    """Every installed file is there; the icons are the size their folder says."""
+    for rel in expected_files(bindir):
+        check(os.path.isfile(os.path.join(prefix, rel)), "%s: %s" % (what, rel))
+    for s in ICON_SIZES:
+        path = os.path.join(prefix, "share/icons/hicolor/%dx%d/apps/tintpuzzler.png" % (s, s))
+        if os.path.isfile(path):
+            check(png_size(path) == (s, s), "%s: the %dx%d icon measures %r" % (what, s, s, png_size(path)))
+    for prog in ("tintpuzzler", "tintpuzzler-replay"):
+        path = os.path.join(prefix, bindir, prog)
+        check(os.access(path, os.X_OK), "%s: %s is executable" % (what, prog))
+
+
+def validators(prefix):
+    """The desktop entry, the AppStream metadata and the manual pages are clean."""
+    desktop = os.path.join(prefix, "share/applications/%s.desktop" % APP_ID)
+    p = subprocess.run(["desktop-file-validate", desktop], capture_output=True, text=True, timeout=TIMEOUT)
+    check(p.returncode == 0 and not p.stdout.strip(), "desktop-file-validate: %s" % (p.stdout + p.stderr).strip())
+    with open(desktop) as f:
+        entry = f.read()
+    check("Categories=Game;LogicGame;" in entry, "the desktop entry is in Games, LogicGame")
+
+    metainfo = os.path.join(prefix, "share/metainfo/%s.metainfo.xml" % APP_ID)
+    p = subprocess.run(["appstreamcli", "validate", "--no-net", metainfo], capture_output=True, text=True,
+                       timeout=60)
+    check(p.returncode == 0, "appstreamcli validate --no-net: %s" % (p.stdout + p.stderr).strip())
+
+    for page in ("tintpuzzler.6.gz", "tintpuzzler-replay.6.gz"):
+        path = os.path.join(prefix, "share/man/man6", page)
+        env = dict(os.environ, LC_ALL="C.UTF-8", MANROFFSEQ="", MANWIDTH="80")
+        p = subprocess.run(["man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", path],
+                           capture_output=True, text=True, env=env, timeout=TIMEOUT)
+        check(p.returncode == 0 and not p.stderr.strip(), "man --warnings %s: %s" % (page, p.stderr.strip()))
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    with tempfile.TemporaryDirectory() as prefix:
+        p = subprocess.run(["cmake", "--install", os.path.abspath(sys.argv[1]), "--prefix", prefix],
+                           capture_output=True, text=True, timeout=120)
+        check(p.returncode == 0, "cmake --install: %s" % p.stderr.strip())
+        check_tree(prefix, "cmake --install")
+        validators(prefix)
+    if failures:
+        sys.exit("install test: %d check(s) failed" % len(failures))
+    print("install test: every check passed")
+
+
+if __name__ == "__main__":
+    main()
