@@ -21,7 +21,8 @@ SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # Installs whichever of the packages $(1) are missing.
 define install_missing
-	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+	@installed=" $$(dpkg-query -W -f='$${Package} $${db:Status-Abbrev}\n' $(1) 2>/dev/null | awk '$$2 == "ii" {print $$1}' | tr '\n' ' ')"; \
+	missing=$$(for p in $(1); do case "$$installed" in *" $$p "*) ;; *) echo $$p;; esac; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing: $$missing"; \
 	  $(SUDO) apt-get update && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
@@ -47,7 +48,7 @@ deps:
 
 build: deps-play
 	@grep -qs '^CMAKE_TARGET_MESSAGES:BOOL=OFF' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(LEAN)
-	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 
 play: build
 	@./$(BUILD)/tintpuzzler
@@ -90,7 +91,7 @@ screenshots: build
 	rm -rf $(BUILD)/shots
 	./$(BUILD)/tintpuzzler-replay --clock 1000000000 --shots $(BUILD)/shots docs/screenshots.txt
 	mkdir -p docs/screenshots
-	for s in $(SHOTS); do ./$(BUILD)/tools/tintpuzzler-screenshot $(BUILD)/shots/$$s.png docs/screenshots/$$s.png || exit 1; done
+	for s in $(SHOTS); do ./$(BUILD)/tintpuzzler-screenshot $(BUILD)/shots/$$s.png docs/screenshots/$$s.png || exit 1; done
 
 # A long soak: random key streams through the whole program under ASan, UBSan
 # and LeakSanitizer, every shot checked against an independent reference.
