@@ -58,14 +58,8 @@ void instructions()
         }
 
         if (initial == TRUE) {
-            window(12, 8, 72, 18);
-            textbackground(BLACK);
-            clrscr();
-
             // Background 10 keeps its low bits only: green.
-            window(10, 7, 70, 17);
-            textbackground(LIGHTGREEN);
-            clrscr();
+            shadowed_box(10, 7, 70, 17, LIGHTGREEN);
             cputs("\r\n\r\n");
             cputs("      The online game instructions are very brief,\r\n");
             cputs("      but hopefully will be enough to get you started.\r\n");

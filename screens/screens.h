@@ -2,12 +2,9 @@
 #pragma once
 
 #include "game/game.h"
+#include "screens/frames.h"
 
 namespace tp {
-
-void window_border(int color, const char* title);
-// The grey page with the title line across its top row.
-void title_screen();
 
 // What menu returns.
 constexpr int MENU_START = 0;

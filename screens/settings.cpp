@@ -11,10 +11,114 @@ namespace {
 
 const char* const hot_letters[4] = {"P", "C", "D", "M"};
 
+// Where the screen's parts stand, taken from the cursor as they are written:
+// the four hot letters, the three pickers, the count and the level.
+struct Layout {
+    int hotx[4] = {};
+    int hoty[4] = {};
+    int posx[5] = {};
+    int posy[5] = {};
+};
+
+enum Field { POSITIONS = 0, COLORS = 1, DUPLICATION = 2 };
+constexpr int COUNT = 3;
+constexpr int LEVEL = 4;
+
 // Picker values 0 and 1 stand for Y (repeats allowed) and N.
 int dup_to_picker(Boolean dup) { return (dup + 3) % 2; }
 Boolean picker_to_dup(int duptemp) { return static_cast<Boolean>((duptemp + 3) % 2); }
-char picker_letter(int value) { return value == 0 ? 'Y' : 'N'; }
+
+// Values below 3 only occur in the Y/N field: 0 shows Y, 1 shows N.
+bool is_yes_no(int value) { return value < 3; }
+
+// A picker value in its three cells; BACK first steps back over the cells
+// just written.
+void write_value(int value, bool back)
+{
+    if (is_yes_no(value))
+        cprintf(back ? "\b\b\b %c " : " %c ", value == 0 ? 'Y' : 'N');
+    else
+        cprintf(back ? "\b\b\b %d " : " %d ", value);
+}
+
+// Runs the picker of one field: with REDISPLAY only shows the current value.
+void pick(Field field, const Layout& at, Boolean redisplay)
+{
+    const int x = at.posx[field];
+    const int y = at.posy[field];
+    switch (field) {
+    case POSITIONS:
+        npegs = static_cast<std::int16_t>(changeval(npegs, 3, 6, x, y, redisplay));
+        break;
+    case COLORS:
+        ncolors = static_cast<std::int16_t>(changeval(ncolors, 4, 8, x, y, redisplay));
+        break;
+    case DUPLICATION:
+        duplicate_colors = picker_to_dup(changeval(dup_to_picker(duplicate_colors), 0, 1, x, y, redisplay));
+        break;
+    }
+}
+
+void draw_page(Layout& at, std::uint32_t combos)
+{
+    title_screen();
+    // Blank cells keep the white of the title line.
+    shadowed_box(15, 5, 65, 17, CYAN);
+    textcolor(BLUE);
+
+    cputs("\r\n\r\n   Game Settings:\r\n");
+    cputs("      Number of code ");
+    marked_cputs("Positions: ", at.hotx[0], at.hoty[0]);
+    marked_cputs(" 3  4  5  6   ", at.posx[POSITIONS], at.posy[POSITIONS]);
+    cputs("\r\n      Number of code ");
+    marked_cputs("Colors:  ", at.hotx[1], at.hoty[1]);
+    marked_cputs(" 4  5  6  7  8  ", at.posx[COLORS], at.posy[COLORS]);
+    cputs("\r\n      ");
+    marked_cputs("Duplication of colors allowed?  ", at.hotx[2], at.hoty[2]);
+    marked_cputs(" Y  N \r\n", at.posx[DUPLICATION], at.posy[DUPLICATION]);
+    cputs("\r\n   Return to ");
+    marked_cputs("Main menu", at.hotx[3], at.hoty[3]);
+
+    for (int n = 0; n <= 3; ++n) {
+        textcolor(YELLOW);
+        gotoxy(at.hotx[n], at.hoty[n]);
+        cputs(hot_letters[n]);
+        if (n <= DUPLICATION) pick(static_cast<Field>(n), at, TRUE);
+    }
+
+    textcolor(BLUE);
+    cprintf("\r\n\r\n     Possible code combinations: ");
+    at.posx[COUNT] = wherex();
+    at.posy[COUNT] = wherey();
+    cprintf("%ld", static_cast<long>(combos));
+    cprintf("\r\n     Difficulty level (1 - 32): ");
+    at.posx[LEVEL] = wherex();
+    at.posy[LEVEL] = wherey();
+    cprintf("%d", getlevel(combos));
+    window_border(WHITE, "");
+}
+
+void show_impossible()
+{
+    // Background 10 keeps its low bits only: the same green as the picker.
+    shadowed_box(20, 7, 60, 14, LIGHTGREEN);
+    cputs("\r\n  ");
+    cputs("If colors are not duplicated, number  \r\n");
+    cputs("  of postitions cannot exceed number of\r\n");
+    cputs("  colors.  Please choose a different\r\n");
+    cputs("  game setting.");
+    cputs("\r\n\r\n        (Hit any key to continue.)");
+    window_border(WHITE, "");
+}
+
+void update_count(const Layout& at, std::uint32_t combos)
+{
+    // Eight cells cleared first, so no digit of a longer count stays.
+    gotoxy(at.posx[COUNT], at.posy[COUNT]);
+    cprintf("        \b\b\b\b\b\b\b\b%ld", static_cast<long>(combos));
+    gotoxy(at.posx[LEVEL], at.posy[LEVEL]);
+    cprintf("  \b\b%d", getlevel(combos));
+}
 
 }  // namespace
 
@@ -42,11 +146,7 @@ int changeval(int currentval, int minval, int maxval, int startposx, int startpo
         if (redisplay == FALSE) textbackground(GREEN);
         textcolor(WHITE);
         gotoxy(startposx + (currentval - minval) * 3, startposy);
-        // Values below 3 only occur in the Y/N field: 0 shows Y, 1 shows N.
-        if (currentval < 3)
-            cprintf(" %c ", picker_letter(currentval));
-        else
-            cprintf(" %d ", currentval);
+        write_value(currentval, false);
         textbackground(CYAN);
         textcolor(BLUE);
         if (redisplay == TRUE) return currentval;
@@ -55,28 +155,19 @@ int changeval(int currentval, int minval, int maxval, int startposx, int startpo
         if (cmd == KEY_EXTENDED) {
             cmd = getch();
             if (cmd == SCAN_LEFT && currentval > minval) {
-                if (currentval < 3)
-                    cprintf("\b\b\b %c ", picker_letter(currentval));
-                else
-                    cprintf("\b\b\b %d ", currentval);
+                write_value(currentval, true);
                 --currentval;
             } else if (cmd == SCAN_RIGHT && currentval < maxval) {
-                if (currentval < 3)
-                    cprintf("\b\b\b %c ", picker_letter(currentval));
-                else
-                    cprintf("\b\b\b %d ", currentval);
+                write_value(currentval, true);
                 ++currentval;
             }
-        } else if (currentval < 3) {
-            if (cmd == 'Y') {
-                cprintf("\b\b\b %c ", picker_letter(currentval));
-                currentval = 0;
-            } else if (cmd == 'N') {
-                cprintf("\b\b\b %c ", picker_letter(currentval));
-                currentval = 1;
+        } else if (is_yes_no(currentval)) {
+            if (cmd == 'Y' || cmd == 'N') {
+                write_value(currentval, true);
+                currentval = cmd == 'Y' ? 0 : 1;
             }
         } else if (cmd - '0' >= minval && cmd - '0' <= maxval) {
-            cprintf("\b\b\b %d ", currentval);
+            write_value(currentval, true);
             currentval = cmd - '0';
         }
     }
@@ -87,133 +178,27 @@ void changesettings()
     std::uint32_t combos = 0;
     Boolean combo_allowed = TRUE;
     Boolean refresh = TRUE;
-    int duptemp = 0;
     int cmd = 0;
-    int n;
-    int hotx[4] = {};
-    int hoty[4] = {};
-    int posx[5] = {};
-    int posy[5] = {};
+    Layout at;
 
     do {
         if (refresh == TRUE) {
-            title_screen();
-
-            window(17, 6, 67, 18);
-            textbackground(BLACK);
-            clrscr();
-
-            window(15, 5, 65, 17);
-            textbackground(CYAN);
-            clrscr();
-            textcolor(BLUE);
-
-            // Every position is taken from the cursor as the labels are written.
-            cputs("\r\n\r\n   Game Settings:\r\n");
-            cputs("      Number of code ");
-            hotx[0] = wherex();
-            hoty[0] = wherey();
-            cputs("Positions: ");
-            posx[0] = wherex();
-            posy[0] = wherey();
-            cputs(" 3  4  5  6   ");
-            cputs("\r\n      Number of code ");
-            hotx[1] = wherex();
-            hoty[1] = wherey();
-            cputs("Colors:  ");
-            posx[1] = wherex();
-            posy[1] = wherey();
-            cputs(" 4  5  6  7  8  ");
-            cputs("\r\n      ");
-            hotx[2] = wherex();
-            hoty[2] = wherey();
-            cputs("Duplication of colors allowed?  ");
-            posx[2] = wherex();
-            posy[2] = wherey();
-            cputs(" Y  N \r\n");
-            cputs("\r\n   Return to ");
-            hotx[3] = wherex();
-            hoty[3] = wherey();
-            cputs("Main menu");
-
-            for (n = 0; n <= 3; ++n) {
-                textcolor(YELLOW);
-                gotoxy(hotx[n], hoty[n]);
-                cputs(hot_letters[n]);
-                if (n == 0) {
-                    npegs = static_cast<std::int16_t>(changeval(npegs, 3, 6, posx[0], posy[0], TRUE));
-                } else if (n == 1) {
-                    ncolors = static_cast<std::int16_t>(changeval(ncolors, 4, 8, posx[1], posy[1], TRUE));
-                } else if (n == 2) {
-                    duptemp = dup_to_picker(duplicate_colors);
-                    duptemp = changeval(duptemp, 0, 1, posx[2], posy[2], TRUE);
-                    duplicate_colors = picker_to_dup(duptemp);
-                }
-            }
-
-            textcolor(BLUE);
             // After an error box the count stays 0 until a command makes the
             // settings playable again.
             if (combo_allowed == TRUE) combos = getcombinations();
-            cprintf("\r\n\r\n     Possible code combinations: ");
-            posx[3] = wherex();
-            posy[3] = wherey();
-            cprintf("%ld", static_cast<long>(combos));
-            cprintf("\r\n     Difficulty level (1 - 32): ");
-            posx[4] = wherex();
-            posy[4] = wherey();
-            cprintf("%d", getlevel(combos));
-            window_border(WHITE, "");
+            draw_page(at, combos);
         }
 
-        cmd = -1;
-        while (cmd != 'P' && cmd != 'C' && cmd != 'D' && cmd != 'M') {
-            cmd = toupper(getch());
-            if (cmd == KEY_EXTENDED) {
-                getch();
-                cmd = -1;
-            }
+        cmd = read_command("PCDM");
+        if (cmd != 'M') {
+            hots(at.hotx, at.hoty, FALSE);
+            pick(cmd == 'P' ? POSITIONS : cmd == 'C' ? COLORS : DUPLICATION, at, FALSE);
         }
-
-        switch (cmd) {
-        case 'P':
-            hots(hotx, hoty, FALSE);
-            npegs = static_cast<std::int16_t>(changeval(npegs, 3, 6, posx[0], posy[0], FALSE));
-            break;
-        case 'C':
-            hots(hotx, hoty, FALSE);
-            ncolors = static_cast<std::int16_t>(changeval(ncolors, 4, 8, posx[1], posy[1], FALSE));
-            break;
-        case 'D':
-            hots(hotx, hoty, FALSE);
-            duptemp = dup_to_picker(duplicate_colors);
-            duptemp = changeval(duptemp, 0, 1, posx[2], posy[2], FALSE);
-            duplicate_colors = picker_to_dup(duptemp);
-            break;
-        default:
-            break;
-        }
-        hots(hotx, hoty, TRUE);
+        hots(at.hotx, at.hoty, TRUE);
 
         if (ncolors < npegs && duplicate_colors == FALSE) {
             combo_allowed = FALSE;
-
-            window(22, 8, 62, 15);
-            textbackground(BLACK);
-            clrscr();
-
-            // Background 10 keeps its low bits only: the same green as the picker.
-            window(20, 7, 60, 14);
-            textbackground(LIGHTGREEN);
-            clrscr();
-            cputs("\r\n  ");
-            cputs("If colors are not duplicated, number  \r\n");
-            cputs("  of postitions cannot exceed number of\r\n");
-            cputs("  colors.  Please choose a different\r\n");
-            cputs("  game setting.");
-            cputs("\r\n\r\n        (Hit any key to continue.)");
-            window_border(WHITE, "");
-
+            show_impossible();
             combos = 0;
             refresh = TRUE;
             // The key that closes the box is left for the command loop.
@@ -222,11 +207,7 @@ void changesettings()
             combo_allowed = TRUE;
             refresh = FALSE;
             combos = getcombinations();
-            // Eight cells cleared first, so no digit of a longer count stays.
-            gotoxy(posx[3], posy[3]);
-            cprintf("        \b\b\b\b\b\b\b\b%ld", static_cast<long>(combos));
-            gotoxy(posx[4], posy[4]);
-            cprintf("  \b\b%d", getlevel(combos));
+            update_count(at, combos);
         }
     } while (!(cmd == 'M' && combo_allowed == TRUE));
 }

@@ -1,9 +1,10 @@
-// The double-line frame drawn on the edge cells of the current text window,
-// with an optional title set into its top edge.
+// The parts the text screens are built from.
+#include "screens/frames.h"
+
 #include <cstring>
 
 #include "platform/console.h"
-#include "screens/screens.h"
+#include "platform/keys.h"
 
 namespace tp {
 
@@ -77,12 +78,6 @@ void window_border(int color, const char* title)
     _wscroll = current_wscroll;
 }
 
-}  // namespace tp
-
-namespace tp {
-
-// The menu and the settings screen stand on the same grey page under the
-// same cyan title line.
 void title_screen()
 {
     window(1, 1, 80, 25);
@@ -95,6 +90,39 @@ void title_screen()
     textcolor(WHITE);
     gotoxy(28, 1);
     cputs("Tintpuzzler Version 1.00");
+}
+
+void shadowed_box(int left, int top, int right, int bottom, int background, std::optional<int> text)
+{
+    window(left + 2, top + 1, right + 2, bottom + 1);
+    textbackground(BLACK);
+    clrscr();
+
+    window(left, top, right, bottom);
+    textbackground(background);
+    if (text) textcolor(*text);
+    clrscr();
+}
+
+void marked_cputs(const char* text, int& x, int& y)
+{
+    x = wherex();
+    y = wherey();
+    cputs(text);
+}
+
+int read_command(const char* commands)
+{
+    for (;;) {
+        const int key = getch();
+        if (key == KEY_EXTENDED) {
+            getch();
+            continue;
+        }
+        const int cmd = toupper(key);
+        for (const char* c = commands; *c != '\0'; ++c)
+            if (cmd == *c) return cmd;
+    }
 }
 
 }  // namespace tp
