@@ -205,6 +205,19 @@ TEST(RuntimeDeathTest, NoBackendFailsLoudly)
     EXPECT_DEATH(tp::getch(), "no back end");
 }
 
+TEST(RuntimeDeathTest, BackendLeavesWithTheScopeThatInstalledIt)
+{
+    // Left by an exception, as a failed assertion or a program's end leaves
+    // it: nothing may read keys from the back end that no longer exists.
+    try {
+        tp::testing::InstalledQueue gone;
+        gone.keys = {'y'};
+        throw tp::ProgramEnd{1};
+    } catch (const tp::ProgramEnd&) {
+    }
+    EXPECT_DEATH(tp::getch(), "no back end");
+}
+
 // Whatever escapes a program's main becomes its failure status and one line.
 TEST(GuardedMain, AnythingThrownIsOneLineAndTheFailureStatus)
 {
