@@ -47,8 +47,10 @@ def replay(binary, what):
 def build_deb(source, build):
     """The package exactly as `make deb` builds it."""
     folder = os.path.join(build, "package")
+    # A make of its own: not a part of the make that may have started the tests.
+    env = {k: v for k, v in os.environ.items() if k not in ("MAKEFLAGS", "MFLAGS", "MAKELEVEL")}
     p = subprocess.run(["make", "-s", "-C", source, "deb", "DEB_BUILD=" + folder, "JOBS=4"],
-                       capture_output=True, text=True, timeout=900)
+                       capture_output=True, text=True, env=env, timeout=900)
     if p.returncode != 0:
         print(p.stdout + p.stderr)
     debs = glob.glob(os.path.join(folder, "tintpuzzler_*.deb"))
