@@ -54,7 +54,7 @@ play: build
 	@./$(BUILD)/tintpuzzler
 
 test: deps
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTINT_SANITIZE=ON
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTINT_SANITIZE=ON -DTINT_WERROR=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -96,7 +96,7 @@ screenshots: build
 # A long soak: random key streams through the whole program under ASan, UBSan
 # and LeakSanitizer, every shot checked against an independent reference.
 soak: deps
-	cmake -S . -B $(SOAK_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINT_SANITIZE=ON -DTINT_BENCH=OFF
+	cmake -S . -B $(SOAK_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINT_SANITIZE=ON -DTINT_WERROR=ON -DTINT_BENCH=OFF
 	cmake --build $(SOAK_BUILD) -j $(JOBS) --target tintpuzzler-tests tintpuzzler-replay
 	ASAN_OPTIONS=detect_leaks=1 TINT_SOAK_KEYS=$(SOAK_KEYS) TINT_SOAK_SEED=$(SOAK_SEED) \
 	  ./$(SOAK_BUILD)/tintpuzzler-tests --gtest_filter='Soak.*'
@@ -104,7 +104,7 @@ soak: deps
 # Coverage-guided fuzzing of the key-script parser and the program behind it (clang).
 fuzz: deps
 	@command -v clang++ >/dev/null || $(SUDO) apt-get install -y clang
-	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DTINT_FUZZ=ON -DTINT_WINDOW=OFF -DTINT_BENCH=OFF -DTINT_TESTS=OFF -DTINT_SANITIZE=ON
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DTINT_FUZZ=ON -DTINT_WINDOW=OFF -DTINT_BENCH=OFF -DTINT_TESTS=OFF -DTINT_SANITIZE=ON -DTINT_WERROR=ON
 	cmake --build build-fuzz -j $(JOBS) --target script-fuzz
 	mkdir -p build-fuzz/corpus
 	./build-fuzz/script-fuzz -max_total_time=600 -timeout=30 -dict=fuzz/script.dict build-fuzz/corpus fuzz/corpus

@@ -32,7 +32,7 @@ BENCHMARK(BM_DrawBoard6Positions8Colours)->Unit(benchmark::kMillisecond);
 // Twelve rows that cannot solve the code chosen at the replay's clock second.
 std::string lost_game_script()
 {
-    tp::replay::run("<ENTER> S <ESC> Y E");
+    tp::replay::run(tp::run_game, "<ENTER> S <ESC> Y E");
     const char letters[] = "KBGYRW";
     const int colours[] = {0, 1, 2, 14, 4, 15};
     std::string row;
@@ -53,7 +53,7 @@ void BM_ReplayedLostGame(benchmark::State& state)
 {
     const std::string script = lost_game_script();
     for (auto _ : state) {
-        const auto result = tp::replay::run(script);
+        const auto result = tp::replay::run(tp::run_game, script);
         if (result.status != 0) state.SkipWithError("the game did not end with Exit");
         benchmark::DoNotOptimize(result.status);
     }

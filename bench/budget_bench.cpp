@@ -80,7 +80,7 @@ std::string winning_row(const std::string& settings_keys)
                 if (tp::colour_table[slot].color == tp::code[n])
                     found += std::string(n > 1 ? " <RIGHT> " : "") + tp::colour_table[slot].key;
     };
-    tp::replay::run("<ENTER> " + settings_keys + " S @shot code x", options);
+    tp::replay::run(tp::run_game, "<ENTER> " + settings_keys + " S @shot code x", options);
     return found;
 }
 
@@ -102,7 +102,7 @@ void BM_ReplayedWholeVisit(benchmark::State& state)
     tp::replay::Options options;
     options.keep_shots = false;
     for (auto _ : state) {
-        const auto result = tp::replay::run(script, options);
+        const auto result = tp::replay::run(tp::run_game, script, options);
         if (result.status != 0 || result.virtual_ms < 3000)
             state.SkipWithError("the visit did not end with a win and Exit");
         benchmark::DoNotOptimize(result.status);

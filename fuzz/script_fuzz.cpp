@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/game.h"
 #include "platform/replay/replay.h"
 #include "platform/replay/script.h"
 
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     tp::replay::Options options;
     options.keep_shots = false;
-    const tp::replay::Result result = tp::replay::run(text, options);
+    const tp::replay::Result result = tp::replay::run(tp::run_game, text, options);
     if (parsed) {
         // A good script runs the program to Exit or to the end of its keys.
         if (result.status != 0 && result.status != 3)

@@ -46,4 +46,8 @@ struct ProgramEnd {
 // (0 to 255).
 int run_program(void (*entry)());
 
+// A whole program as a back end starts it: runs on the installed back end
+// and returns the exit status (0 to 255). The game's is tp::run_game.
+using Program = int (*)();
+
 }  // namespace tp

@@ -178,7 +178,7 @@ inline tp::replay::Result play(const std::string& script, long clock = 100000000
 {
     tp::replay::Options o;
     o.clock = clock;
-    return tp::replay::run(script, o);
+    return tp::replay::run(tp::run_game, script, o);
 }
 
 // The secret code the game chooses at this clock second with these settings,

@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <sys/wait.h>
 
+#include "game/game.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/machine.h"
@@ -136,7 +137,7 @@ TEST(ScriptParser, RejectsMalformedScriptsNamingLineAndToken)
         EXPECT_FALSE(tp::replay::parse_script(c.text, s, error));
         EXPECT_EQ(error, c.message);
         // The whole script is checked before anything runs.
-        const Result r = tp::replay::run(c.text);
+        const Result r = tp::replay::run(tp::run_game, c.text);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.error, c.message);
         EXPECT_TRUE(r.shots.empty());
@@ -341,7 +342,7 @@ TEST(ReplayGame, StartsOnABlankScreenAndReportsMissingGraphics)
 {
     Options o;
     o.adapter = -1;
-    const Result r = tp::replay::run("@shot end", o);
+    const Result r = tp::replay::run(tp::run_game, "@shot end", o);
     EXPECT_EQ(r.status, 255);
     const auto& last = r.shot("exit");
     EXPECT_FALSE(last.graphics());

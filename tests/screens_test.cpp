@@ -265,7 +265,7 @@ Expected instructions_second_screen()
 }
 
 // Every script starts past the title page.
-tp::replay::Result play(const std::string& keys) { return tp::replay::run("<ENTER> " + keys); }
+tp::replay::Result play(const std::string& keys) { return tp::replay::run(tp::run_game, "<ENTER> " + keys); }
 
 // The replay ended with `status` (3: still waiting for a key) and each named
 // shot shows its screen.

@@ -199,7 +199,7 @@ TEST(Recording, ReplayShowsTheSameScreenAtEveryKey)
 
     tp::replay::Options options;
     options.clock = clock;
-    const tp::replay::Result r = tp::replay::run(with_shots, options);
+    const tp::replay::Result r = tp::replay::run(tp::run_game, with_shots, options);
     EXPECT_EQ(r.status, 3) << r.error;
     for (int k = 0; k < keys; ++k) {
         const tp::Display& expected = *window.seen[static_cast<std::size_t>(k)];

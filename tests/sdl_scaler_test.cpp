@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/game.h"
 #include "platform/render.h"
 #include "platform/replay/replay.h"
 #include "platform/sdl/scaler.h"
@@ -178,7 +179,7 @@ TEST(Scaler, BoardAt960x720HasNoBands)
     // The board's surface alternates brown and black from line to line, and
     // in pairs of columns: nearest neighbour would make some lines two
     // pixels high and some three.
-    const tp::replay::Result r = tp::replay::run("<ENTER> S @shot board <ESC> y E");
+    const tp::replay::Result r = tp::replay::run(tp::run_game, "<ENTER> S @shot board <ESC> y E");
     std::vector<std::uint32_t> picture(SharpScaler::SRC_W * SharpScaler::SRC_H);
     tp::render_display(r.shot("board").screen, picture.data());
     const Image out = scaled(picture, 960, 720);

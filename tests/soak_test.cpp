@@ -120,7 +120,7 @@ Captured capture(const std::string& script, const std::string& name)
         c.shot->screen = shot.screen;
         c.state = soak::read_game_state();
     };
-    tp::replay::run(script, options);
+    tp::replay::run(tp::run_game, script, options);
     if (!c.shot) ADD_FAILURE() << "no shot " << name << " in: " << script;
     return c;
 }

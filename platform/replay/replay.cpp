@@ -4,7 +4,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "game/game.h"
 #include "platform/backend.h"
 #include "platform/replay/script.h"
 #include "platform/replay/shot_files.h"
@@ -151,7 +150,7 @@ private:
     std::string write_error_;
 };
 
-Result run_with(void (*entry)(), ScriptSource& source, const Options& options)
+Result run_with(Program program, void (*entry)(), ScriptSource& source, const Options& options)
 {
     Result result;
     // A malformed script runs nothing: it is read through once before it runs.
@@ -169,7 +168,7 @@ Result run_with(void (*entry)(), ScriptSource& source, const Options& options)
         ReplayBackend replay(reader, options, options.shots_dir.empty() ? nullptr : &folder, result);
         {
             BackendInstalled installed(replay);
-            result.status = entry != nullptr ? run_program(entry) : run_game();
+            result.status = entry != nullptr ? run_program(entry) : program();
             // An entry that simply returns has ended as if it had called exit.
             if (!replay.ended()) replay.program_exit(result.status);
         }
@@ -212,18 +211,21 @@ const Shot& Result::shot(const std::string& name) const
                             ", shots: " + (names.empty() ? "none" : names) + ")");
 }
 
-Result run(const std::string& script, const Options& options)
+Result run(Program program, const std::string& script, const Options& options)
 {
     ScriptSource source(script);
-    return run_with(nullptr, source, options);
+    return run_with(program, nullptr, source, options);
 }
 
-Result run(ScriptSource& script, const Options& options) { return run_with(nullptr, script, options); }
+Result run(Program program, ScriptSource& script, const Options& options)
+{
+    return run_with(program, nullptr, script, options);
+}
 
 Result run_entry(void (*entry)(), const std::string& script, const Options& options)
 {
     ScriptSource source(script);
-    return run_with(entry, source, options);
+    return run_with(nullptr, entry, source, options);
 }
 
 }  // namespace tp::replay

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/replay/script.h"
@@ -52,16 +53,17 @@ struct Result {
     const Shot& shot(const std::string& name) const;
 };
 
-// Runs the program on a script (the text of a script file).
-Result run(const std::string& script, const Options& options = {});
+// Runs a program (the game's is tp::run_game) on a script (the text of a
+// script file).
+Result run(Program program, const std::string& script, const Options& options = {});
 
 // The same for a script read as a stream: checked whole first, then run
 // while it is read, so memory does not grow with the script. A script that
 // cannot be read is status 2 with the reason.
-Result run(ScriptSource& script, const Options& options = {});
+Result run(Program program, ScriptSource& script, const Options& options = {});
 
-// The same for any entry function in place of the game, for tests of the
-// machinery: the machine is reset before `entry` runs, the game state is not.
+// The same for a bare entry function, for tests of the machinery: the
+// machine is reset before `entry` runs, nothing else is.
 Result run_entry(void (*entry)(), const std::string& script, const Options& options = {});
 
 }  // namespace tp::replay

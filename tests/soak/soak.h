@@ -67,7 +67,7 @@ inline RunReport run_seed(std::uint64_t seed, std::size_t max_codes, const Gener
     options.on_shot = [&checker](const tp::replay::Shot& shot) { checker.check(shot, read_game_state()); };
 
     const auto start = std::chrono::steady_clock::now();
-    const tp::replay::Result result = tp::replay::run(report.script.text, options);
+    const tp::replay::Result result = tp::replay::run(tp::run_game, report.script.text, options);
     report.real_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
     report.status = result.status;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/game.h"
 #include "platform/guarded.h"
 #include "platform/replay/decimal.h"
 #include "platform/replay/replay.h"
@@ -198,7 +199,7 @@ int replay_main(int argc, char** argv)
     // A recorded game brings the clock it was played on; --clock still wins.
     if (long recorded = 0; !clock_given && tp::replay::recorded_clock(script.source(), recorded))
         options.clock = recorded;
-    const tp::replay::Result result = tp::replay::run(script.source(), options);
+    const tp::replay::Result result = tp::replay::run(tp::run_game, script.source(), options);
     if (result.status == 2 && !result.error.empty()) return error(result.error);
     // A message that cannot be written is a failure of its own.
     if (result.status == 3 && !say("the program asked for a key after the end of the script")) return 2;
