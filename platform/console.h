@@ -21,6 +21,10 @@ enum cursor_types { _NOCURSOR = 0, _SOLIDCURSOR = 1, _NORMALCURSOR = 2 };
 // How far the cursor moves down when output passes the window's right edge.
 extern int _wscroll;
 
+// Power-on text screen: blank cells of attribute 07, cursor at 1,1 and
+// underlined, _wscroll 1.
+void reset_console();
+
 void textmode(int mode);
 void window(int left, int top, int right, int bottom);
 void clrscr();

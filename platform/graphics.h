@@ -24,6 +24,9 @@ enum text_just { LEFT_TEXT = 0, CENTER_TEXT = 1, RIGHT_TEXT = 2, BOTTOM_TEXT = 0
 extern const unsigned char EGAVGA_driver[];
 extern const unsigned char triplex_font[];
 
+// Power-on drawing state, both pages blank, text mode on view.
+void reset_graphics();
+
 int registerbgidriver(const void* driver);  // negative: refused
 int registerbgifont(const void* font);      // negative: refused
 void initgraph(int* graphdriver, int* graphmode, const char* path);

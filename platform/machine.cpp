@@ -1,5 +1,9 @@
 #include "platform/machine.h"
 
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/runtime.h"
+
 namespace tp {
 
 namespace {
@@ -8,5 +12,15 @@ Display the_display;
 
 const Display& display() { return the_display; }
 Display& display_mut() { return the_display; }
+
+void reset_machine()
+{
+    reset_console();
+    reset_graphics();
+    reset_runtime();
+    Display& d = the_display;
+    d.graphics = false;
+    ++d.serial;
+}
 
 }  // namespace tp

@@ -35,7 +35,5 @@ Display& display_mut();
 // _wscroll 1, blank pages, default drawing state, no exit handlers,
 // generator seeded with 1.
 void reset_machine();
-void reset_graphics();
-void reset_console();
 
 }  // namespace tp

@@ -1,11 +1,13 @@
 // The machine's runtime: the back end hook, keyboard and clock forwarding,
 // the pseudo-random generator, toupper, and the exit path with its handlers.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/machine.h"
+#include "platform/runtime.h"
 
 namespace tp {
 
@@ -75,15 +77,10 @@ void exit(int status)
     throw ProgramEnd{code};
 }
 
-void reset_machine()
+void reset_runtime()
 {
-    reset_console();
-    reset_graphics();
     exit_handler_count = 0;
     srand(1);
-    Display& d = display_mut();
-    d.graphics = false;
-    ++d.serial;
 }
 
 int run_program(void (*entry)())

@@ -1,9 +1,11 @@
+#include "platform/replay/png.h"
+
 #include <png.h>
 
 #include <cstring>
 #include <vector>
 
-#include "platform/replay/shot_files.h"
+#include "platform/machine.h"
 
 namespace tp::replay {
 

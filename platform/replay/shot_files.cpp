@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/render.h"
+#include "platform/replay/png.h"
 
 namespace tp::replay {
 

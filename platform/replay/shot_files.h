@@ -46,8 +46,4 @@ std::string attr_shot(const Display& d);
 // A graphics page as a binary PGM with colour numbers 0 to 15.
 std::string pgm_shot(const unsigned char* page);
 
-// A 640x350 picture of 0xRRGGBB pixels as the bytes of an 8-bit RGB PNG
-// file; false with the encoder's message.
-bool encode_png(const std::uint32_t* pixels, std::string& png, std::string& error);
-
 }  // namespace tp::replay
