@@ -1,0 +1,101 @@
+#include "platform/web/web_backend.h"
+
+#include <cmath>
+
+#include "platform/machine.h"
+#include "platform/render.h"
+#include "platform/web/web_imports.h"
+
+namespace tp::web {
+
+namespace {
+
+// The adapter the game is told it runs on: the page always has a canvas.
+constexpr int ADAPTER_VGA = 9;
+
+// As in the window: an empty key poll straight after another one is a
+// program waiting for a key, so it sleeps until one comes. The bound only
+// keeps a loop that draws between polls moving.
+constexpr int EMPTY_POLL_WAIT_MS = 500;
+
+std::vector<std::uint32_t>& picture()
+{
+    static std::vector<std::uint32_t> p(static_cast<std::size_t>(SCREEN_W) * SCREEN_H);
+    return p;
+}
+
+}  // namespace
+
+void render_rgba(std::vector<std::uint32_t>& out)
+{
+    out.resize(static_cast<std::size_t>(SCREEN_W) * SCREEN_H);
+    render_display(display(), out.data());
+    // 0xRRGGBB to the bytes R, G, B, A of a little-endian word.
+    for (std::uint32_t& p : out) p = 0xFF000000u | (p & 0x00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+}
+
+void render_colour_numbers(unsigned char* out)
+{
+    std::vector<std::uint32_t> rgb(static_cast<std::size_t>(SCREEN_W) * SCREEN_H);
+    render_display(display(), rgb.data());
+    for (std::size_t i = 0; i < rgb.size(); ++i) {
+        unsigned char n = 0;
+        while (n < 15 && ega_palette[n] != rgb[i]) ++n;
+        out[i] = n;
+    }
+}
+
+WebBackend::WebBackend(double clock_seconds) : pinned_ms_(clock_seconds < 0 ? -1.0 : clock_seconds * 1000.0) {}
+
+int WebBackend::detect_adapter() { return ADAPTER_VGA; }
+
+void WebBackend::present_if_changed()
+{
+    if (shown_ && display().serial == shown_serial_) return;
+    shown_ = true;
+    shown_serial_ = display().serial;
+    render_rgba(picture());
+    tp_js_present(picture().data());
+}
+
+int WebBackend::read_key()
+{
+    polled_empty_ = false;
+    for (;;) {
+        const int code = tp_js_key_pop();
+        if (code >= 0) return code;
+        present_if_changed();
+        tp_js_wait_key(-1);
+    }
+}
+
+bool WebBackend::key_waiting()
+{
+    present_if_changed();
+    if (tp_js_key_count() == 0 && polled_empty_) tp_js_wait_key(EMPTY_POLL_WAIT_MS);
+    polled_empty_ = tp_js_key_count() == 0;
+    return !polled_empty_;
+}
+
+void WebBackend::sleep_ms(unsigned ms)
+{
+    polled_empty_ = false;
+    present_if_changed();
+    if (pinned_ms_ >= 0) pinned_ms_ += ms;
+    tp_js_sleep(static_cast<int>(ms));
+}
+
+long WebBackend::now_seconds()
+{
+    const double ms = pinned_ms_ >= 0 ? pinned_ms_ : tp_js_now_ms();
+    return static_cast<long>(std::floor(ms / 1000.0));
+}
+
+void WebBackend::program_exit(int status)
+{
+    present_if_changed();
+    // Does not return: the page unwinds the program and says it has ended.
+    tp_js_ended(status);
+}
+
+}  // namespace tp::web
