@@ -158,7 +158,7 @@ var Tint = {
   window.tintpuzzler = {
     colourNumbers: function () {
       var p = Module._tp_colour_numbers();
-      return Array.from(HEAPU8.subarray(p, p + W * H));
+      return HEAPU8.slice(p, p + W * H);
     },
     idle: function () {
       return Tint.waker !== null && Tint.keys.length === 0;

@@ -1,0 +1,23 @@
+// The system's Chromium for the web test and the web benchmark: never a
+// browser download.
+import { chromium } from 'playwright-core';
+
+export { serve } from '../../platform/web/serve.mjs';
+
+export function chromiumPath() {
+  return process.env.CHROMIUM || '/usr/bin/chromium';
+}
+
+// Headless, offline and without a profile of its own: the machine's network
+// is closed and nothing may be fetched in the background.
+export function launch(extraArgs = []) {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: [
+      '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      ...extraArgs,
+    ],
+  });
+}
