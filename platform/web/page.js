@@ -6,6 +6,7 @@ var Tint = {
   running: false,
   frames: 0,
   firstFrameMs: -1,
+  lastFrameMs: -1,
   End: function (status) {
     this.status = status;
   },
@@ -58,11 +59,21 @@ var Tint = {
     frameCtx.putImageData(frameImage, 0, 0);
     draw();
     Tint.frames++;
-    if (Tint.firstFrameMs < 0) Tint.firstFrameMs = performance.now();
+    Tint.lastFrameMs = performance.now();
+    if (Tint.firstFrameMs < 0) Tint.firstFrameMs = Tint.lastFrameMs;
   };
 
   window.addEventListener('resize', draw);
   if (window.ResizeObserver) new ResizeObserver(draw).observe(view);
+  // Moved to a screen of another pixel ratio: the same size in CSS pixels
+  // needs a new backing store.
+  (function watchRatio() {
+    var query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    query.addEventListener('change', function () {
+      draw();
+      watchRatio();
+    }, { once: true });
+  })();
 
   // Keys without a character: 0 and then the key's scan code.
   var extended = {
@@ -99,12 +110,12 @@ var Tint = {
   Tint.toggleFullScreen = toggleFullScreen;
 
   window.addEventListener('keydown', function (e) {
-    if (!Tint.running) return;
     if (e.key === 'Enter' && e.altKey) {
       e.preventDefault();
       if (!e.repeat) toggleFullScreen();
       return;
     }
+    if (!Tint.running) return;
     var codes = codesOf(e);
     if (codes === null) return;
     // No scrolling on arrows and space, no browser actions on F-keys.
@@ -169,8 +180,12 @@ var Tint = {
     frames: function () {
       return Tint.frames;
     },
+    // Milliseconds since navigation start at which frames were drawn.
     firstFrameMs: function () {
       return Tint.firstFrameMs;
+    },
+    lastFrameMs: function () {
+      return Tint.lastFrameMs;
     },
   };
 })();

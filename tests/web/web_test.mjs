@@ -203,7 +203,8 @@ function breakCode(prefix) {
 const start = [
   '@shot title <ENTER>',
   // Settings: five positions, no repeats, then four colours: the error box.
-  '@shot menu C P <RIGHT> <ENTER> D N <ENTER> C 4 <ENTER>',
+  // F-keys mean nothing at the menu; the browser must not take them either.
+  '@shot menu <F5> <F1> <F3> C P <RIGHT> <ENTER> D N <ENTER> C 4 <ENTER>',
   // The key that closes the box is the next command.
   '@shot error-box C 6 <ENTER>',
   '@shot settings M',
@@ -240,6 +241,7 @@ const KEY_NAMES = {
   '<LEFT>': 'ArrowLeft', '<RIGHT>': 'ArrowRight', '<UP>': 'ArrowUp', '<DOWN>': 'ArrowDown',
   '<HOME>': 'Home', '<END>': 'End', '<PGUP>': 'PageUp', '<PGDN>': 'PageDown', '<INS>': 'Insert', '<DEL>': 'Delete',
 };
+for (let n = 1; n <= 10; n++) KEY_NAMES[`<F${n}>`] = `F${n}`;
 
 function differences(page, ref) {
   let count = 0, first = -1;
@@ -258,8 +260,12 @@ try {
   const page = await browser.newPage({ viewport: { width: 1000, height: 600 } });
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  // Counts every timer the page starts, to see that a key wait starts none.
+  // Counts every timer the page starts, to see that a key wait starts none,
+  // and the keys that the page's handler left to the browser.
   await page.addInitScript(() => {
+    window.keysLeftToBrowser = [];
+    window.addEventListener('load', () =>
+      window.addEventListener('keydown', (e) => e.defaultPrevented || window.keysLeftToBrowser.push(e.key)));
     window.timersStarted = 0;
     for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
       const original = window[name];
@@ -276,38 +282,47 @@ try {
     Buffer.from(await page.evaluate(() => new TextDecoder('latin1').decode(tintpuzzler.colourNumbers())), 'latin1');
 
   await idle();
-  // The canvas: 4:3 in the middle, black bars beside it, palette colours
-  // wherever a pixel's neighbours share its colour (no blending there).
   const title = await picture();
-  const view = await page.evaluate(([W, H, PALETTE]) => {
-    const c = document.getElementById('screen');
-    const rgba = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    const rgbAt = (x, y) => {
-      const i = 4 * (y * c.width + x);
-      return (rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2];
-    };
-    let barsBlack = true;
-    for (let y = 0; y < c.height; y += 7) for (const x of [0, 50, 99, 900, 950, 999]) barsBlack &&= rgbAt(x, y) === 0;
-    const title = tintpuzzler.colourNumbers();
-    let wrong = 0, sampled = 0;
-    for (let sy = 1; sy < H - 1; sy++) {
-      for (let sx = 1; sx < W - 1; sx++) {
-        const n = title[sy * W + sx];
-        let uniform = true;
-        for (let dy = -1; dy <= 1; dy++) for (let dx = -1; dx <= 1; dx++) uniform &&= title[(sy + dy) * W + sx + dx] === n;
-        if (!uniform) continue;
-        sampled++;
-        const x = 100 + Math.floor(((sx + 0.5) * 800) / W), y = Math.floor(((sy + 0.5) * 600) / H);
-        if (rgbAt(x, y) !== PALETTE[n]) wrong++;
+  // The canvas at two pixel ratios, the same 1000x600 device pixels: 4:3 in
+  // the middle, black bars beside it, and the palette colours wherever a
+  // pixel's neighbours share its colour (nothing to blend there).
+  const checkCanvas = async (view, ratio) => {
+    const seen = await view.evaluate(([W, H, PALETTE]) => {
+      const c = document.getElementById('screen');
+      const rgba = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      const rgbAt = (x, y) => {
+        const i = 4 * (y * c.width + x);
+        return (rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2];
+      };
+      let barsBlack = true;
+      for (let y = 0; y < c.height; y += 7) for (const x of [0, 50, 99, 900, 950, 999]) barsBlack &&= rgbAt(x, y) === 0;
+      const numbers = tintpuzzler.colourNumbers();
+      let wrong = 0, sampled = 0;
+      for (let sy = 1; sy < H - 1; sy++) {
+        for (let sx = 1; sx < W - 1; sx++) {
+          const n = numbers[sy * W + sx];
+          let uniform = true;
+          for (let dy = -1; dy <= 1; dy++) for (let dx = -1; dx <= 1; dx++) uniform &&= numbers[(sy + dy) * W + sx + dx] === n;
+          if (!uniform) continue;
+          sampled++;
+          const x = 100 + Math.floor(((sx + 0.5) * 800) / W), y = Math.floor(((sy + 0.5) * 600) / H);
+          if (rgbAt(x, y) !== PALETTE[n]) wrong++;
+        }
       }
-    }
-    return { w: c.width, h: c.height, barsBlack, wrong, sampled };
-  }, [W, H, PALETTE]);
-  const { wrong, sampled } = view;
-  check(view.w === 1000 && view.h === 600, `the canvas fills the view (${view.w}x${view.h})`);
-  check(view.barsBlack, 'letter-box bars beside the 4:3 picture are black');
-  check(sampled > 100000 && wrong === 0, `the canvas shows the palette colours (${wrong} of ${sampled} pixels wrong)`);
-
+      return { w: c.width, h: c.height, barsBlack, wrong, sampled };
+    }, [W, H, PALETTE]);
+    const at = `at pixel ratio ${ratio}`;
+    check(seen.w === 1000 && seen.h === 600, `${at} the canvas has the view's device pixels (${seen.w}x${seen.h})`);
+    check(seen.barsBlack, `${at} letter-box bars beside the 4:3 picture are black`);
+    check(seen.sampled > 100000 && seen.wrong === 0,
+      `${at} the canvas shows the palette colours (${seen.wrong} of ${seen.sampled} pixels wrong)`);
+  };
+  await checkCanvas(page, 1);
+  const sharp = await browser.newPage({ viewport: { width: 500, height: 300 }, deviceScaleFactor: 2 });
+  await sharp.goto(page.url());
+  await sharp.waitForFunction(() => window.tintpuzzler && tintpuzzler.idle());
+  await checkCanvas(sharp, 2);
+  await sharp.close();
   const tokens = script.replace(/#.*$/gm, '').split(/\s+/).filter(Boolean);
   let compared = 0;
   for (let i = 0; i < tokens.length; i++) {
@@ -331,6 +346,8 @@ try {
     }
   }
   await page.waitForFunction(() => tintpuzzler.ended());
+  const leftToBrowser = await page.evaluate(() => window.keysLeftToBrowser);
+  check(leftToBrowser.length === 0, `every key went to the game, none to the browser (${leftToBrowser})`);
   const found = differences(await picture(), shot(reference.dir, 'exit'));
   check(found === 'equal', `exit: the page equals the replay (${found})`);
   check(await page.isVisible('text=The game has ended.'), 'after Exit the page says the game has ended');
