@@ -8,14 +8,23 @@ DEB_BUILD   ?= build-deb
 SOAK_BUILD  ?= build-soak
 SOAK_KEYS   ?= 1000000
 SOAK_SEED   ?= 1
+WEB_BUILD   ?= build-web
+WEB_PORT    ?= 8000
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian packages: what building and playing need; what making the Debian
-# package adds; what the tests add to both.
+# package adds; what the browser build adds; what the tests add to all.
 PLAY_PKGS = build-essential cmake pkg-config libsdl2-dev libpng-dev
 DEB_PKGS  = $(PLAY_PKGS) dpkg-dev fakeroot file
-TEST_PKGS = $(DEB_PKGS) libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps python3 \
-            lintian desktop-file-utils appstream man-db time
+WEB_PKGS  = cmake make emscripten nodejs
+TEST_PKGS = $(DEB_PKGS) $(WEB_PKGS) libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps python3 \
+            lintian desktop-file-utils appstream man-db time chromium
+
+# Debian's emscripten runs its tools on node and finds their modules here,
+# whichever node is first on the PATH.
+EMENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
+# The browser test's driver, from its lock file; the browser is Debian's.
+WEB_TEST_MODULES = tests/web/node_modules/.package-lock.json
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -33,7 +42,7 @@ endef
 # with nothing to do prints nothing, so a second make play starts at once.
 LEAN = -DCMAKE_BUILD_TYPE=Release -DTINT_TESTS=OFF -DTINT_BENCH=OFF -DCMAKE_TARGET_MESSAGES:BOOL=OFF
 
-.PHONY: all deps deps-play deps-deb build play test bench-build bench measure soak fuzz deb screenshots clean
+.PHONY: all deps deps-play deps-deb deps-web build web serve measure-web play test bench-build bench measure soak fuzz deb screenshots clean
 
 all: build
 
@@ -43,8 +52,13 @@ deps-play:
 deps-deb:
 	$(call install_missing,$(DEB_PKGS))
 
-deps:
+deps-web:
+	$(call install_missing,$(WEB_PKGS))
+
+# npm comes with some builds of nodejs and is a package of its own in Debian.
+deps: deps-web
 	$(call install_missing,$(TEST_PKGS))
+	@command -v npm >/dev/null || $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y npm
 
 build: deps-play
 	@grep -qs '^CMAKE_TARGET_MESSAGES:BOOL=OFF' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(LEAN)
@@ -53,8 +67,21 @@ build: deps-play
 play: build
 	@./$(BUILD)/tintpuzzler
 
-test: deps
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTINT_SANITIZE=ON -DTINT_WERROR=ON
+# The game in the browser: web/ holds the whole page, ready for any static host.
+web: deps-web
+	$(EMENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DTINT_WERROR=ON
+	$(EMENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	rm -rf web && mkdir web
+	cp $(WEB_BUILD)/index.html $(WEB_BUILD)/tintpuzzler.js $(WEB_BUILD)/tintpuzzler.wasm web/
+
+serve: web
+	node platform/web/serve.mjs web $(WEB_PORT)
+
+$(WEB_TEST_MODULES): tests/web/package-lock.json
+	cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
+
+test: deps web $(WEB_TEST_MODULES)
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTINT_SANITIZE=ON -DTINT_WERROR=ON -DTINT_WEB_DIR=$(CURDIR)/web
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -70,6 +97,10 @@ bench: bench-build
 measure: bench-build
 	bench/startup/measure.sh $(BENCH_BUILD)
 	bench/replay_memory.sh $(BENCH_BUILD)
+
+# Size, first frame, idle CPU and key latency of the page in headless Chromium.
+measure-web: deps web $(WEB_TEST_MODULES)
+	node bench/web/measure.mjs web
 
 BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
@@ -110,4 +141,4 @@ fuzz: deps
 	./build-fuzz/script-fuzz -max_total_time=600 -timeout=30 -dict=fuzz/script.dict build-fuzz/corpus fuzz/corpus
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(DEB_BUILD) $(SOAK_BUILD) build-fuzz
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(DEB_BUILD) $(SOAK_BUILD) $(WEB_BUILD) build-fuzz web tests/web/node_modules

@@ -177,6 +177,14 @@ void render_display(const Display& d, std::uint32_t* out)
 
 char32_t cp437_to_unicode(unsigned char c) { return cp437[c]; }
 
+int unicode_to_cp437(char32_t c)
+{
+    if (c < 128) return static_cast<int>(c);
+    for (int b = 128; b < 256; ++b)
+        if (cp437[b] == c) return b;
+    return -1;
+}
+
 void append_cell_utf8(std::string& out, unsigned char c)
 {
     const char32_t u = c == 0 ? U' ' : cp437[c];

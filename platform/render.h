@@ -18,6 +18,8 @@ void render_text(const Display& d, std::uint32_t* out);
 
 // Unicode code point of a code page 437 character, for text shots.
 char32_t cp437_to_unicode(unsigned char c);
+// Code page 437 byte for a Unicode code point, or -1 when it has none.
+int unicode_to_cp437(char32_t c);
 // A cell's character as a person reads it, in UTF-8; NUL reads as a blank.
 void append_cell_utf8(std::string& out, unsigned char c);
 

@@ -162,14 +162,6 @@ KeyAction from_text(const SDL_TextInputEvent& t, Uint16 held)
 
 }  // namespace
 
-int unicode_to_cp437(char32_t c)
-{
-    if (c < 128) return static_cast<int>(c);
-    for (int b = 128; b < 256; ++b)
-        if (cp437_to_unicode(static_cast<unsigned char>(b)) == c) return b;
-    return -1;
-}
-
 KeyAction key_action(const SDL_Event& event, Uint16 held)
 {
     switch (event.type) {

@@ -19,7 +19,4 @@ struct KeyAction {
 // events carry none of their own), so the mapping is checked without a window.
 KeyAction key_action(const SDL_Event& event, Uint16 held = KMOD_NONE);
 
-// Code page 437 byte for a Unicode code point, or -1 when it has none.
-int unicode_to_cp437(char32_t c);
-
 }  // namespace tp::sdl

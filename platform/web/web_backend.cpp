@@ -1,7 +1,11 @@
 #include "platform/web/web_backend.h"
 
-#include <cmath>
+#include <emscripten/emscripten.h>
 
+#include <cmath>
+#include <optional>
+
+#include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/render.h"
 #include "platform/web/web_imports.h"
@@ -9,9 +13,6 @@
 namespace tp::web {
 
 namespace {
-
-// The adapter the game is told it runs on: the page always has a canvas.
-constexpr int ADAPTER_VGA = 9;
 
 // As in the window: an empty key poll straight after another one is a
 // program waiting for a key, so it sleeps until one comes. The bound only
@@ -34,20 +35,18 @@ void render_rgba(std::vector<std::uint32_t>& out)
     for (std::uint32_t& p : out) p = 0xFF000000u | (p & 0x00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
 }
 
-void render_colour_numbers(unsigned char* out)
+int run_on_page(Program program, double clock_seconds)
 {
-    std::vector<std::uint32_t> rgb(static_cast<std::size_t>(SCREEN_W) * SCREEN_H);
-    render_display(display(), rgb.data());
-    for (std::size_t i = 0; i < rgb.size(); ++i) {
-        unsigned char n = 0;
-        while (n < 15 && ega_palette[n] != rgb[i]) ++n;
-        out[i] = n;
-    }
+    static std::optional<WebBackend> page;
+    page.emplace(clock_seconds);
+    set_backend(&*page);
+    return program();
 }
 
 WebBackend::WebBackend(double clock_seconds) : pinned_ms_(clock_seconds < 0 ? -1.0 : clock_seconds * 1000.0) {}
 
-int WebBackend::detect_adapter() { return ADAPTER_VGA; }
+// The page always has a canvas to show graphics on.
+int WebBackend::detect_adapter() { return VGA; }
 
 void WebBackend::present_if_changed()
 {
@@ -99,3 +98,36 @@ void WebBackend::program_exit(int status)
 }
 
 }  // namespace tp::web
+
+// What the page asks of the machine besides running a program.
+extern "C" {
+
+// The machine at power-on, shown once: what a page that runs no program draws.
+EMSCRIPTEN_KEEPALIVE void tp_show_power_on()
+{
+    tp::reset_machine();
+    tp::web::render_rgba(tp::web::picture());
+    tp_js_present(tp::web::picture().data());
+}
+
+// What is on view as colour numbers, for tests: 640x350 bytes.
+EMSCRIPTEN_KEEPALIVE const unsigned char* tp_colour_numbers()
+{
+    static unsigned char numbers[tp::SCREEN_W * tp::SCREEN_H];
+    std::vector<std::uint32_t> rgb(sizeof numbers);
+    tp::render_display(tp::display(), rgb.data());
+    for (std::size_t i = 0; i < rgb.size(); ++i) {
+        unsigned char n = 0;
+        while (n < 15 && tp::ega_palette[n] != rgb[i]) ++n;
+        numbers[i] = n;
+    }
+    return numbers;
+}
+
+// The code page 437 byte of a character typed, or -1 for none; control
+// characters come from their keys, never from text.
+EMSCRIPTEN_KEEPALIVE int tp_cp437(int code_point)
+{
+    return code_point < 32 || code_point == 127 ? -1 : tp::unicode_to_cp437(static_cast<char32_t>(code_point));
+}
+}

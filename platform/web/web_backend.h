@@ -33,9 +33,12 @@ private:
     bool polled_empty_ = false;  // the last call was a key_waiting that found nothing
 };
 
+// Installs a fresh page back end and runs the program on it. clock_seconds
+// as WebBackend takes it. A program that calls exit() ends through the
+// page's script, which unwinds it and says that the game has ended.
+int run_on_page(Program program, double clock_seconds);
+
 // What is on view as 640x350 RGBA bytes, ready for a canvas.
 void render_rgba(std::vector<std::uint32_t>& out);
-// What is on view as 640x350 colour numbers 0 to 15.
-void render_colour_numbers(unsigned char* out);
 
 }  // namespace tp::web
