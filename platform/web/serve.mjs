@@ -15,10 +15,15 @@ const TYPES = {
 export function serve(dir, port = 0) {
   const root = path.resolve(dir);
   const server = http.createServer((req, res) => {
-    let name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    let name = '';
+    try {
+      name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    } catch {
+      // A malformed address names no file.
+    }
     if (name.endsWith('/')) name += 'index.html';
     const file = path.join(root, path.normalize(name));
-    if (!file.startsWith(root + path.sep) || !(path.extname(file) in TYPES)) {
+    if (!name || !file.startsWith(root + path.sep) || !(path.extname(file) in TYPES)) {
       res.writeHead(404);
       res.end();
       return;

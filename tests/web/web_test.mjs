@@ -42,7 +42,7 @@ function check(ok, what) {
 let runs = 0;
 function replay(script) {
   const dir = path.join(work, `run${runs++}`);
-  const r = spawnSync(replayBin, ['--shots', dir, '--clock', String(CLOCK), '-'], { input: script });
+  const r = spawnSync(replayBin, ['--shots', dir, '--clock', String(CLOCK), '-'], { input: script, timeout: 120000 });
   if (r.error) throw r.error;
   return { status: r.status, dir, stderr: String(r.stderr) };
 }
