@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { launch, serve } from '../../tests/web/browser.mjs';
+import { countTimers, launch, serve } from '../../tests/web/browser.mjs';
 
 const webDir = path.resolve(process.argv[2] || 'web');
 const RUNS = 5;
@@ -66,15 +66,8 @@ try {
 
   const context = await browser.newContext({ viewport: { width: 1280, height: 960 } });
   const page = await context.newPage();
+  await page.addInitScript(countTimers);
   await page.addInitScript(() => {
-    window.timersStarted = 0;
-    for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
-      const original = window[name];
-      window[name] = function (...args) {
-        window.timersStarted++;
-        return original.apply(this, args);
-      };
-    }
     // Registered before the page's own handler: when each key event began.
     window.keyTimes = [];
     window.addEventListener('keydown', (e) => window.keyTimes.push(e.timeStamp), true);

@@ -21,3 +21,16 @@ export function launch(extraArgs = []) {
     ],
   });
 }
+
+// Runs in the page before its own scripts (page.addInitScript): counts the
+// timers and animation frames it asks for in window.timersStarted.
+export function countTimers() {
+  window.timersStarted = 0;
+  for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
+    const original = window[name];
+    window[name] = function (...args) {
+      window.timersStarted++;
+      return original.apply(this, args);
+    };
+  }
+}

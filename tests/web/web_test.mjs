@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { launch, serve } from './browser.mjs';
+import { countTimers, launch, serve } from './browser.mjs';
 
 const [webDir, replayBin] = process.argv.slice(2);
 if (!webDir || !replayBin) {
@@ -262,18 +262,11 @@ try {
   page.on('pageerror', (e) => errors.push(e.message));
   // Counts every timer the page starts, to see that a key wait starts none,
   // and the keys that the page's handler left to the browser.
+  await page.addInitScript(countTimers);
   await page.addInitScript(() => {
     window.keysLeftToBrowser = [];
     window.addEventListener('load', () =>
       window.addEventListener('keydown', (e) => e.defaultPrevented || window.keysLeftToBrowser.push(e.key)));
-    window.timersStarted = 0;
-    for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
-      const original = window[name];
-      window[name] = function (...args) {
-        window.timersStarted++;
-        return original.apply(this, args);
-      };
-    }
   });
   await page.goto(`http://127.0.0.1:${server.address().port}/?clock=${CLOCK}`);
   const idle = () => page.waitForFunction(() => window.tintpuzzler && tintpuzzler.idle());
