@@ -171,6 +171,10 @@ var Tint = {
       var p = Module._tp_colour_numbers();
       return HEAPU8.slice(p, p + W * H);
     },
+    // The codes a key event would queue, or null for one left to the browser.
+    codesFor: function (init) {
+      return codesOf(new KeyboardEvent('keydown', init));
+    },
     idle: function () {
       return Tint.waker !== null && Tint.keys.length === 0;
     },

@@ -316,6 +316,26 @@ try {
   await sharp.waitForFunction(() => window.tintpuzzler && tintpuzzler.idle());
   await checkCanvas(sharp, 2);
   await sharp.close();
+  // Keys as the window has them: characters by what they type, the other
+  // keys as 0 and a scan code, shortcuts left to the browser.
+  const keyTable = [
+    [{ key: 'a' }, [97]], [{ key: 'Y' }, [89]], [{ key: '7' }, [55]], [{ key: ' ' }, [32]],
+    [{ key: 'é' }, [130]], [{ key: '£' }, [156]], [{ key: '€' }, null],
+    [{ key: 'Enter' }, [13]], [{ key: 'Escape' }, [27]], [{ key: 'Backspace' }, [8]], [{ key: 'Tab' }, [9]],
+    [{ key: 'ArrowUp' }, [0, 72]], [{ key: 'ArrowDown' }, [0, 80]], [{ key: 'ArrowLeft' }, [0, 75]],
+    [{ key: 'ArrowRight' }, [0, 77]], [{ key: 'Home' }, [0, 71]], [{ key: 'End' }, [0, 79]],
+    [{ key: 'PageUp' }, [0, 73]], [{ key: 'PageDown' }, [0, 81]], [{ key: 'Insert' }, [0, 82]],
+    [{ key: 'Delete' }, [0, 83]], [{ key: 'F1' }, [0, 59]], [{ key: 'F10' }, [0, 68]],
+    [{ key: 'F11' }, null], [{ key: 'F12' }, null], [{ key: 'Shift' }, null], [{ key: 'Dead' }, null],
+    [{ key: 'c', ctrlKey: true }, null], [{ key: 'r', metaKey: true }, null], [{ key: 'x', altKey: true }, null],
+  ];
+  const mapped = await page.evaluate((events) => events.map((e) => tintpuzzler.codesFor(e)), keyTable.map((k) => k[0]));
+  const wrongKeys = keyTable
+    .map(([event, want], i) => [event, want, mapped[i]])
+    .filter(([, want, got]) => JSON.stringify(got) !== JSON.stringify(want))
+    .map(([event, , got]) => `${JSON.stringify(event)} gave ${JSON.stringify(got)}`);
+  check(wrongKeys.length === 0, `key events map to the window's key codes (${wrongKeys.join('; ')})`);
+
   const tokens = script.replace(/#.*$/gm, '').split(/\s+/).filter(Boolean);
   let compared = 0;
   for (let i = 0; i < tokens.length; i++) {
