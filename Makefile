@@ -58,7 +58,7 @@ deps-web:
 # npm comes with some builds of nodejs and is a package of its own in Debian.
 deps: deps-web
 	$(call install_missing,$(TEST_PKGS))
-	@command -v npm >/dev/null || $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y npm
+	@command -v npm >/dev/null || { $(SUDO) apt-get update && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y npm; }
 
 build: deps-play
 	@grep -qs '^CMAKE_TARGET_MESSAGES:BOOL=OFF' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(LEAN)
