@@ -139,9 +139,10 @@ std::vector<std::uint32_t> seen_by_a_person(const tp::Display& d)
 void play(SimulatedWindow& window, Recording& rec, long clock)
 {
     rec.start(clock, 5000);
-    tp::set_backend(&window);
-    tp::run_game();
-    tp::set_backend(nullptr);
+    {
+        tp::BackendInstalled installed(window);
+        tp::run_game();
+    }
     window.seen.push_back(std::make_unique<tp::Display>(tp::display()));
     rec.finish();
 }
