@@ -102,9 +102,8 @@ struct ScriptReader::Token {
     int last = -1;              // its last byte
 };
 
-// The next token, whatever it is; false at the end. `number`: its leading zeros
-// count for nothing, as they do after "<#".
-bool ScriptReader::read_token(Token& t, bool number)
+// Blanks, tabs and line breaks, counting lines: CR LF, LF and a lone CR each end one.
+void ScriptReader::skip_separators()
 {
     for (;;) {
         const int c = in_.peek();
@@ -119,6 +118,13 @@ bool ScriptReader::read_token(Token& t, bool number)
         }
         in_.get();
     }
+}
+
+// The next token, whatever it is; false at the end. `number`: its leading zeros
+// count for nothing, as they do after "<#".
+bool ScriptReader::read_token(Token& t, bool number)
+{
+    skip_separators();
     if (in_.peek() < 0) return false;
     t = Token{};
     t.start = in_.tell();
@@ -226,20 +232,8 @@ bool ScriptReader::next(ScriptKey& key, std::string& error)
             return emit(key, c, word_line_);
         }
         Token t;
-        // Peek past the separators without taking the token: a word is not read whole.
-        for (;;) {
-            const int c = in_.peek();
-            if (c == '\n') {
-                ++line_;
-            } else if (c == '\r') {
-                in_.get();
-                if (in_.peek() != '\n') ++line_;
-                continue;
-            } else if (c != ' ' && c != '\t') {
-                break;
-            }
-            in_.get();
-        }
+        // Past the separators without taking the token: a word is not read whole.
+        skip_separators();
         const int c = in_.peek();
         if (c < 0) {
             if (in_.read_error() != 0) return fail(t, "", error);

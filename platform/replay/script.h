@@ -90,6 +90,7 @@ public:
 
 private:
     struct Token;
+    void skip_separators();
     bool read_token(Token& t, bool number);
     void skip_line();
     bool fail(const Token& t, const char* why, std::string& error);
