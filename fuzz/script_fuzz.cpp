@@ -131,7 +131,7 @@ void check_shot_files(const std::string& text, const tp::replay::Result& plain)
 
     tp::replay::Options options;
     options.shots_dir = p.shots.string();
-    const tp::replay::Result r = tp::replay::run(text, options);
+    const tp::replay::Result r = tp::replay::run(tp::run_game, text, options);
 
     if (slurp(p.outside / "victim") != "victim") broken("a file outside the shots folder changed", text);
     for (const auto& e : fs::directory_iterator(p.outside))
