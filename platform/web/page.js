@@ -133,8 +133,11 @@ var Tint = {
     view.focus();
   });
 
-  var clock = Number(new URLSearchParams(location.search).get('clock'));
-  var clockSeconds = clock > 0 ? clock : -1;
+  // ?clock=SECONDS pins the clock for tests (see WebBackend); anything but
+  // a whole number of seconds in range leaves the real clock.
+  var clockParam = new URLSearchParams(location.search).get('clock');
+  var clock = clockParam === null || clockParam === '' ? NaN : Number(clockParam);
+  var clockSeconds = Number.isInteger(clock) && clock >= 0 && clock <= 9e12 ? clock : -1;
 
   function start() {
     Tint.keys.length = 0;

@@ -87,7 +87,9 @@ void WebBackend::sleep_ms(unsigned ms)
 long WebBackend::now_seconds()
 {
     const double ms = pinned_ms_ >= 0 ? pinned_ms_ : tp_js_now_ms();
-    return static_cast<long>(std::floor(ms / 1000.0));
+    // long has 32 bits here: past 2038 the count wraps, keeping the low bits
+    // the game seeds its generator from.
+    return static_cast<long>(static_cast<long long>(std::floor(ms / 1000.0)));
 }
 
 void WebBackend::program_exit(int status)
