@@ -10,14 +10,14 @@ namespace tp {
 
 // Coordinates truncate toward zero, so the corners reach one pixel further
 // left and up than right and down.
-void diamond(double x, double y)
+void diamond(double cx, double cy)
 {
     const double h = peg_space / 7.8;
-    moveto(static_cast<int>(x - h), static_cast<int>(y));
-    lineto(static_cast<int>(x), static_cast<int>(y + h));
-    lineto(static_cast<int>(x + h), static_cast<int>(y));
-    lineto(static_cast<int>(x), static_cast<int>(y - h));
-    lineto(static_cast<int>(x - h), static_cast<int>(y));
+    moveto(static_cast<int>(cx - h), static_cast<int>(cy));
+    lineto(static_cast<int>(cx), static_cast<int>(cy + h));
+    lineto(static_cast<int>(cx + h), static_cast<int>(cy));
+    lineto(static_cast<int>(cx), static_cast<int>(cy - h));
+    lineto(static_cast<int>(cx - h), static_cast<int>(cy));
 }
 
 void draw_board()

@@ -12,7 +12,7 @@ int setgraph();
 void setscale();
 
 void draw_board();
-void diamond(double x, double y);
+void diamond(double cx, double cy);
 
 // What getguesses returns.
 constexpr int GUESS_ENTERED = 1;

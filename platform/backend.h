@@ -1,6 +1,14 @@
 // What a front end supplies to the machine: keys, time, adapter detection,
-// and a last look at the screen when the program ends. The replay driver
-// and the SDL2 window each implement it.
+// and a last look at the screen when the program ends. The replay driver,
+// the SDL2 window and the tests' key queue each implement it; docs/backends.md
+// tells how to add one.
+//
+// One thread: the program, the machine and every call below run on the thread
+// that started the program, and the machine is not safe to touch from any
+// other. A back end shows the machine's screen from inside these calls: it
+// reads tp::display() (machine.h) and presents it when Display::serial has
+// changed, at the latest before it blocks. Any call may end the program by
+// throwing ProgramEnd (the window was closed, a script has no keys left).
 #pragma once
 
 namespace tp {
@@ -8,18 +16,28 @@ namespace tp {
 class Backend {
 public:
     virtual ~Backend() = default;
-    // Adapter found by detection: EGA or VGA (graphics.h), another number
-    // for an adapter the game refuses, or -1 when detection fails.
+    // Called once when graphics start: EGA or VGA (graphics.h), another
+    // number for an adapter the game refuses, or -1 when detection fails
+    // (no display to show graphics on). May open the window.
     virtual int detect_adapter() = 0;
-    // One key code; blocks until a key arrives.
+    // Removes and returns one key code (keys.h: a key without a character is
+    // KEY_EXTENDED, then its scan code, over two calls). Blocks until a key
+    // arrives, without spinning: the program waits for the player here.
     virtual int read_key() = 0;
-    // True when a key is waiting; never removes it.
+    // True when a key is waiting; never removes it. Returns at once, except
+    // that a second empty answer with no key read or sleep in between may
+    // wait briefly, so a program polling in a loop does not spin a core.
     virtual bool key_waiting() = 0;
+    // Blocks for ms milliseconds of the program's clock (a virtual clock
+    // may simply advance), still showing the screen as it changes.
     virtual void sleep_ms(unsigned ms) = 0;
-    // Whole seconds since the epoch.
+    // Whole seconds since the epoch; never blocks.
     virtual long now_seconds() = 0;
+    // A bell character was written to the console; never blocks.
     virtual void bell() {}
-    // The program called exit(status); the atexit handlers have run.
+    // The program called exit(status); the atexit handlers have run and the
+    // screen is final. Called at most once per run, just before ProgramEnd
+    // unwinds; must not throw.
     virtual void program_exit(int status) = 0;
 };
 
@@ -47,7 +65,8 @@ struct ProgramEnd {
 int run_program(void (*entry)());
 
 // A whole program as a back end starts it: runs on the installed back end
-// and returns the exit status (0 to 255). The game's is tp::run_game.
+// until it ends and returns its exit status (0 to 255). The game's is
+// tp::run_game; a back end takes one and never names the game.
 using Program = int (*)();
 
 }  // namespace tp

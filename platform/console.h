@@ -18,7 +18,9 @@ struct text_info {
 enum text_modes { LASTMODE = -1, C80 = 3 };
 enum cursor_types { _NOCURSOR = 0, _SOLIDCURSOR = 1, _NORMALCURSOR = 2 };
 
-// How far the cursor moves down when output passes the window's right edge.
+// A flag. On (the power-on state), output that passes the window's right
+// edge goes on at the start of the next line, scrolling the window at its
+// foot; off, it goes on at the start of the same line.
 extern int _wscroll;
 
 // Power-on text screen: blank cells of attribute 07, cursor at 1,1 and

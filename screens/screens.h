@@ -13,7 +13,7 @@ int menu();
 
 void changesettings();
 int changeval(int currentval, int minval, int maxval, int startposx, int startposy, Boolean redisplay);
-void hots(const int* x, const int* y, Boolean hots_on);
+void hots(const int* cols, const int* rows, Boolean hots_on);
 
 void instructions();
 

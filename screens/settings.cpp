@@ -122,7 +122,7 @@ void update_count(const Layout& at, std::uint32_t combos)
 
 }  // namespace
 
-void hots(const int* x, const int* y, Boolean hots_on)
+void hots(const int* cols, const int* rows, Boolean hots_on)
 {
     int n;
 
@@ -131,7 +131,7 @@ void hots(const int* x, const int* y, Boolean hots_on)
     else
         textcolor(BLUE);
     for (n = 0; n <= 3; ++n) {
-        gotoxy(x[n], y[n]);
+        gotoxy(cols[n], rows[n]);
         cputs(hot_letters[n]);
     }
     textcolor(BLUE);

@@ -58,8 +58,8 @@ TEST_P(Start, SetgraphAcceptsOnlyEgaAndVga)
     EXPECT_EQ(tp::display().graphics, a.game_graphics) << a.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, Start, ::testing::ValuesIn(adapters), [](const auto& info) {
-    return info.param.found < 0 ? std::string("none") : "adapter" + std::to_string(info.param.found);
+INSTANTIATE_TEST_SUITE_P(Adapters, Start, ::testing::ValuesIn(adapters), [](const auto& instance) {
+    return instance.param.found < 0 ? std::string("none") : "adapter" + std::to_string(instance.param.found);
 });
 
 class Setgraph : public ::testing::Test {
