@@ -6,6 +6,7 @@
 // secret code, blacks first, each column lower diamond first.
 #pragma once
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -132,11 +133,13 @@ private:
     {
         const std::size_t at = row.find(label);
         if (at == std::string::npos) return -1;
-        std::size_t i = at + std::string(label).size();
-        if (i >= row.size() || row[i] < '0' || row[i] > '9') return -1;
+        const char* first = row.data() + at + std::char_traits<char>::length(label);
+        const char* last = row.data() + row.size();
+        if (first == last || *first < '0' || *first > '9') return -1;
         long v = 0;
-        while (i < row.size() && row[i] >= '0' && row[i] <= '9' && v < 100000000) v = v * 10 + (row[i++] - '0');
-        if (end != nullptr) *end = i;
+        const auto [stop, error] = std::from_chars(first, last, v);
+        if (error != std::errc{}) return -1;
+        if (end != nullptr) *end = static_cast<std::size_t>(stop - row.data());
         return v;
     }
 
