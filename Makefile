@@ -11,6 +11,9 @@ SOAK_SEED   ?= 1
 WEB_BUILD   ?= build-web
 WEB_PORT    ?= 8000
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
+# Warnings stop the build only where we check (test, soak, fuzz, and the page
+# make test builds), not for a player whose compiler is newer than ours.
+WERROR      ?= OFF
 
 # Debian packages: what building and playing need; what making the Debian
 # package adds; what the browser build adds; what the tests add to all.
@@ -69,7 +72,7 @@ play: build
 
 # The game in the browser: web/ holds the whole page, ready for any static host.
 web: deps-web
-	$(EMENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DTINT_WERROR=ON
+	$(EMENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DTINT_WERROR=$(WERROR)
 	$(EMENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	rm -rf web && mkdir web
 	cp $(WEB_BUILD)/index.html $(WEB_BUILD)/tintpuzzler.js $(WEB_BUILD)/tintpuzzler.wasm web/
@@ -80,6 +83,7 @@ serve: web
 $(WEB_TEST_MODULES): tests/web/package-lock.json
 	cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
 
+test: WERROR = ON
 test: deps web $(WEB_TEST_MODULES)
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTINT_SANITIZE=ON -DTINT_WERROR=ON -DTINT_WEB_DIR=$(CURDIR)/web
 	cmake --build $(TEST_BUILD) -j $(JOBS)
