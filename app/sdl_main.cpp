@@ -26,9 +26,11 @@ int main(int argc, char** argv)
         }
         tp::sdl::SdlBackend window;
         if (!options.record.empty()) window.record(&recording);
-        tp::set_backend(&window);
-        const int status = tp::run_game();
-        tp::set_backend(nullptr);
+        int status = 0;
+        {
+            const tp::BackendInstalled installed(window);
+            status = tp::run_game();
+        }
         recording.finish();
         return status;
     });
