@@ -242,9 +242,8 @@ void SdlBackend::close_window()
 void SdlBackend::trace(const char* what)
 {
     if (trace_ == nullptr) return;
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    std::fprintf(trace_, "%s %lld\n", what, static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+    const auto ns = std::chrono::steady_clock::now().time_since_epoch() / std::chrono::nanoseconds(1);
+    std::fprintf(trace_, "%s %lld\n", what, static_cast<long long>(ns));
     std::fflush(trace_);
 }
 
@@ -406,12 +405,21 @@ void SdlBackend::take_events()
         for (int i = 0; i < n; ++i) handle(batch[i]);
 }
 
+bool SdlBackend::wait_events(int timeout_ms)
+{
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, timeout_ms)) return false;
+    handle(e);
+    take_events();
+    return true;
+}
+
 int SdlBackend::read_key()
 {
     polled_empty_ = false;
+    // A close or a signal behind a backlog of keys ends the game before the next key is handed over.
+    if (window_ != nullptr) take_events();
     for (;;) {
-        // A close or a signal behind a backlog of keys ends the game before the next key is handed over.
-        if (window_ != nullptr) take_events();
         if (!keys_.empty()) {
             const std::int64_t arrived = keys_.front_arrival();
             const int code = keys_.pop();
@@ -420,8 +428,7 @@ int SdlBackend::read_key()
         }
         if (window_ == nullptr) throw ProgramEnd{0};  // no keyboard to wait for
         present_if_changed();
-        SDL_Event e;
-        if (SDL_WaitEvent(&e)) handle(e);
+        wait_events(-1);
     }
 }
 
@@ -430,11 +437,7 @@ bool SdlBackend::key_waiting()
     if (window_ == nullptr) return false;
     present_if_changed();
     take_events();
-    SDL_Event e;
-    if (keys_.empty() && polled_empty_ && SDL_WaitEventTimeout(&e, EMPTY_POLL_WAIT_MS)) {
-        handle(e);
-        take_events();
-    }
+    if (keys_.empty() && polled_empty_) wait_events(EMPTY_POLL_WAIT_MS);
     polled_empty_ = keys_.empty();
     if (recording_ != nullptr) {
         if (keys_.empty())
@@ -458,12 +461,7 @@ void SdlBackend::sleep_ms(unsigned ms)
     for (;;) {
         const Uint64 now = SDL_GetTicks64();
         if (now >= deadline) return;
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(deadline - now))) {
-            handle(e);
-            take_events();
-            present_if_changed();
-        }
+        if (wait_events(static_cast<int>(deadline - now))) present_if_changed();
     }
 }
 

@@ -61,6 +61,9 @@ private:
     void handle(const SDL_Event& e);
     // Handles every event queued so far; keys beyond the buffer are dropped.
     void take_events();
+    // Waits up to timeout_ms (no bound when negative) for an event, then
+    // handles it and everything queued behind it; false when none came.
+    bool wait_events(int timeout_ms);
     void present_if_changed();
     void present();
     bool present_to_surface();
@@ -80,8 +83,8 @@ private:
     KeyQueue keys_;
     std::uint64_t shown_serial_ = 0;
     bool pointer_shown_ = true;
-    int hidden_at_x_ = 0, hidden_at_y_ = 0;
-    Uint64 window_changed_at_ = 0;          // where the pointer stood on screen when it was hidden
+    int hidden_at_x_ = 0, hidden_at_y_ = 0;  // where the pointer stood on screen when it was hidden
+    Uint64 window_changed_at_ = 0;
     bool stale_ = true;                     // the window needs painting whatever the serial says
     bool polled_empty_ = false;             // the last call was a key_waiting that found nothing
     std::vector<std::uint32_t> picture_;    // 640x350 0xRRGGBB
