@@ -41,8 +41,6 @@ public:
 
     // Output size; tables are rebuilt only when it changes.
     void set_target(int w, int h);
-    int width() const { return w_; }
-    int height() const { return h_; }
     const Box& box() const { return box_; }
 
     // src: 640x350 0xRRGGBB. dst: w x h 32-bit 0xAARRGGBB (alpha opaque),
