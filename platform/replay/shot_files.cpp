@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -32,6 +33,46 @@ bool write_all(int fd, const std::string& data)
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// The text screen as 25 lines of 80 characters in UTF-8, each ending "\n".
+std::string text_shot(const Display& d)
+{
+    std::string out;
+    out.reserve(TEXT_ROWS * (TEXT_COLS * 3 + 1));
+    for (int row = 0; row < TEXT_ROWS; ++row) {
+        for (int col = 0; col < TEXT_COLS; ++col) {
+            const unsigned char ch = d.cells[row * TEXT_COLS + col].ch;
+            append_cell_utf8(out, ch);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+// 25 lines of 160 lower-case hex digits, background then foreground per cell.
+std::string attr_shot(const Display& d)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(TEXT_ROWS * (TEXT_COLS * 2 + 1));
+    for (int row = 0; row < TEXT_ROWS; ++row) {
+        for (int col = 0; col < TEXT_COLS; ++col) {
+            const unsigned char attr = d.cells[row * TEXT_COLS + col].attr;
+            out += hex[attr >> 4];
+            out += hex[attr & 15];
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+// A graphics page as a binary PGM with colour numbers 0 to 15.
+std::string pgm_shot(const unsigned char* page)
+{
+    std::string out = "P5\n640 350\n15\n";
+    out.append(reinterpret_cast<const char*>(page), static_cast<std::size_t>(SCREEN_W) * SCREEN_H);
+    return out;
 }
 
 }  // namespace
@@ -94,43 +135,6 @@ bool ShotFolder::remove_file(const std::string& file, std::string& error)
     if (::unlinkat(fd_, file.c_str(), 0) == 0 || errno == ENOENT) return true;
     error = "cannot remove " + shown(file) + ": " + reason(errno);
     return false;
-}
-
-std::string text_shot(const Display& d)
-{
-    std::string out;
-    out.reserve(TEXT_ROWS * (TEXT_COLS * 3 + 1));
-    for (int row = 0; row < TEXT_ROWS; ++row) {
-        for (int col = 0; col < TEXT_COLS; ++col) {
-            const unsigned char ch = d.cells[row * TEXT_COLS + col].ch;
-            append_cell_utf8(out, ch);
-        }
-        out += '\n';
-    }
-    return out;
-}
-
-std::string attr_shot(const Display& d)
-{
-    static const char hex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(TEXT_ROWS * (TEXT_COLS * 2 + 1));
-    for (int row = 0; row < TEXT_ROWS; ++row) {
-        for (int col = 0; col < TEXT_COLS; ++col) {
-            const unsigned char attr = d.cells[row * TEXT_COLS + col].attr;
-            out += hex[attr >> 4];
-            out += hex[attr & 15];
-        }
-        out += '\n';
-    }
-    return out;
-}
-
-std::string pgm_shot(const unsigned char* page)
-{
-    std::string out = "P5\n640 350\n15\n";
-    out.append(reinterpret_cast<const char*>(page), static_cast<std::size_t>(SCREEN_W) * SCREEN_H);
-    return out;
 }
 
 bool ShotFolder::write(const std::string& name, const Display& d, std::string& error)

@@ -1,7 +1,6 @@
 // The files a shot leaves in the shots folder.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "platform/machine.h"
@@ -38,12 +37,5 @@ private:
     std::string dir_;
     unsigned long temp_serial_ = 0;
 };
-
-// The text screen as 25 lines of 80 characters in UTF-8, each ending "\n".
-std::string text_shot(const Display& d);
-// 25 lines of 160 lower-case hex digits, background then foreground per cell.
-std::string attr_shot(const Display& d);
-// A graphics page as a binary PGM with colour numbers 0 to 15.
-std::string pgm_shot(const unsigned char* page);
 
 }  // namespace tp::replay
