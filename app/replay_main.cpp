@@ -22,12 +22,13 @@ namespace {
 
 using tp::replay::parse_decimal;
 
-// Kept well inside the range where milliseconds still fit.
-constexpr std::int64_t CLOCK_LIMIT = 9000000000000;
 constexpr std::int64_t ADAPTER_LIMIT = 2147483647;
 
-constexpr const char* usage_text =
-    "usage: tintpuzzler-replay [--shots DIR] [--clock SECONDS] [--adapter N|none] SCRIPT\n"
+constexpr const char* usage_line =
+    "usage: tintpuzzler-replay [--shots DIR] [--clock SECONDS] [--adapter N|none] SCRIPT\n";
+
+// The help text goes on after the usage line.
+constexpr const char* usage_details =
     "\n"
     "Runs the game with the keys of SCRIPT (a file, or - for standard input) on a\n"
     "virtual clock, with no window, and saves the screens that the script's\n"
@@ -42,9 +43,6 @@ constexpr const char* usage_text =
     "\n"
     "Exit status: the program's own (0 after Exit, 255 when graphics cannot start),\n"
     "3 when the script runs out of keys, 2 for a usage error or a malformed script.\n";
-
-constexpr const char* usage_line =
-    "usage: tintpuzzler-replay [--shots DIR] [--clock SECONDS] [--adapter N|none] SCRIPT\n";
 
 // True when the whole text reached the stream.
 bool put(std::FILE* to, const std::string& text) { return std::fputs(text.c_str(), to) >= 0 && std::fflush(to) == 0; }
@@ -76,40 +74,31 @@ public:
 
     bool open(int fd, const std::string& what, std::string& error)
     {
+        const auto failed = [&](const char* doing, const char* after) {
+            const int err = errno;
+            error = doing + what + after + ": " + std::strerror(err);
+            return false;
+        };
         struct stat st {};
         // A closed descriptor is an error here, before a temporary file could take its number.
-        if (::fstat(fd, &st) != 0) {
-            error = "cannot read " + what + ": " + std::strerror(errno);
-            return false;
-        }
+        if (::fstat(fd, &st) != 0) return failed("cannot read ", "");
         if (S_ISREG(st.st_mode)) {
             const off_t at = ::lseek(fd, 0, SEEK_CUR);
             source_.emplace(fd, at > 0 ? static_cast<std::uint64_t>(at) : 0);
             return true;
         }
         spool_ = std::tmpfile();
-        if (spool_ == nullptr) {
-            error = "cannot copy " + what + " to a temporary file: " + std::strerror(errno);
-            return false;
-        }
+        if (spool_ == nullptr) return failed("cannot copy ", " to a temporary file");
         std::vector<char> buffer(65536);
         for (;;) {
             const ssize_t n = ::read(fd, buffer.data(), buffer.size());
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                error = "cannot read " + what + ": " + std::strerror(errno);
-                return false;
-            }
+            if (n < 0) return failed("cannot read ", "");
             if (n == 0) break;
-            if (std::fwrite(buffer.data(), 1, static_cast<std::size_t>(n), spool_) != static_cast<std::size_t>(n)) {
-                error = "cannot copy " + what + " to a temporary file: " + std::strerror(errno);
-                return false;
-            }
+            if (std::fwrite(buffer.data(), 1, static_cast<std::size_t>(n), spool_) != static_cast<std::size_t>(n))
+                return failed("cannot copy ", " to a temporary file");
         }
-        if (std::fflush(spool_) != 0) {
-            error = "cannot copy " + what + " to a temporary file: " + std::strerror(errno);
-            return false;
-        }
+        if (std::fflush(spool_) != 0) return failed("cannot copy ", " to a temporary file");
         source_.emplace(fileno(spool_), 0);
         return true;
     }
@@ -133,7 +122,7 @@ int replay_main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (!options_done && (arg == "--help" || arg == "-h")) {
-            if (!put(stdout, usage_text))
+            if (!put(stdout, std::string(usage_line) + usage_details))
                 return error(std::string("cannot write the help text: ") + std::strerror(errno));
             return 0;
         }
@@ -161,7 +150,7 @@ int replay_main(int argc, char** argv)
                 if (value.empty()) return usage_error("--shots needs a folder");
                 options.shots_dir = std::string(value);
             } else if (name == "--clock") {
-                if (!parse_decimal(value, -CLOCK_LIMIT, CLOCK_LIMIT, number))
+                if (!parse_decimal(value, -tp::replay::MAX_CLOCK_SECONDS, tp::replay::MAX_CLOCK_SECONDS, number))
                     return usage_error("--clock needs a whole number of seconds, not '" + std::string(value) + "'");
                 options.clock = static_cast<long>(number);
                 clock_given = true;

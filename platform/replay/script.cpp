@@ -347,7 +347,7 @@ bool recorded_clock(ScriptSource& source, long& seconds)
         if (text[0] != '#') break;  // the keys have begun
         if (cut || !text.starts_with(RECORDED_CLOCK_COMMENT)) continue;
         std::int64_t value = 0;
-        if (!parse_decimal(text.substr(RECORDED_CLOCK_COMMENT.size()), 0, 9000000000000, value)) continue;
+        if (!parse_decimal(text.substr(RECORDED_CLOCK_COMMENT.size()), 0, MAX_CLOCK_SECONDS, value)) continue;
         seconds = static_cast<long>(value);
         found = true;
     }

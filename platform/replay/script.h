@@ -15,6 +15,9 @@ namespace tp::replay {
 constexpr std::size_t MAX_SHOT_NAME = 200;
 // Largest @wait, about 24 days.
 constexpr std::int64_t MAX_WAIT_MS = 2147483647;
+// Largest clock in seconds, either side of the epoch: well inside the range
+// where milliseconds still fit.
+constexpr std::int64_t MAX_CLOCK_SECONDS = 9000000000000;
 
 // True when NAME may be used as a shot name: a safe file name component
 // whose files cannot be those of another shot.
