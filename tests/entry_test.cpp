@@ -65,9 +65,7 @@ TEST(Entry, ColourKeysFollowTheColoursInPlay)
         int want = BACK;
         for (std::size_t i = 0; i < keys.size(); ++i) {
             const int c = colour_of(keys[i]);
-            int slot = 0;
-            while (slot < 8 && SLOT_COLOUR[slot] != c) ++slot;
-            if (c >= 0 && slot < ncolors) want = c;
+            if (in_play(c, ncolors)) want = c;
             const Page p = visible(r.shot("k" + std::to_string(i)));
             EXPECT_EQ(hole_colour(p, g, 1, 1), want) << "after " << keys[i];
             EXPECT_EQ(cursor_problem(p, g, 1, 1), "") << "after " << keys[i];
