@@ -244,16 +244,13 @@ TEST(Soak, CheckerCatchesWrongScreens)
     const Captured first = capture("<ENTER> c d n <ENTER> m S @shot b x", "b");
     ASSERT_TRUE(first.shot);
     const int* code = first.state.code;
-    std::string guess;
-    for (int slot = 0, found = 0; slot < 6; ++slot) {
+    std::string guess(1, ref::letter_of(code[1]));
+    for (int slot = 0; slot < 6 && guess.size() < 3; ++slot) {
         const int colour = ref::SLOT_COLOUR[slot];
-        if (colour == code[1]) guess.insert(0, 1, ref::LETTERS[slot]);
-        bool in_code = false;
-        for (int n = 1; n <= 4; ++n) in_code = in_code || code[n] == colour;
-        if (!in_code && found++ < 2) guess += ref::LETTERS[slot];
+        if (colour != code[1] && colour != code[2] && colour != code[3] && colour != code[4])
+            guess += ref::LETTERS[slot];
     }
-    for (int slot = 0; slot < 6; ++slot)
-        if (ref::SLOT_COLOUR[slot] == code[2]) guess += ref::LETTERS[slot];
+    guess += ref::letter_of(code[2]);
     ASSERT_EQ(guess.size(), 4u);
     std::string row;
     for (char g : guess) row += std::string(row.empty() ? "" : " <RIGHT> ") + g;
