@@ -33,16 +33,14 @@ BENCHMARK(BM_DrawBoard6Positions8Colours)->Unit(benchmark::kMillisecond);
 std::string lost_game_script()
 {
     tp::replay::run(tp::run_game, "<ENTER> S <ESC> Y E");
-    const char letters[] = "KBGYRW";
-    const int colours[] = {0, 1, 2, 14, 4, 15};
     std::string row;
     for (int n = 1; n <= 4; ++n) {
         int slot = 0;
-        while (colours[slot] != tp::code[n]) ++slot;
+        while (tp::colour_table[slot].color != tp::code[n]) ++slot;
         // Position 1 takes a colour other than the code's, the rest agree.
         if (n == 1) slot = (slot + 1) % 6;
         if (n > 1) row += " <RIGHT> ";
-        row += letters[slot];
+        row += tp::colour_table[slot].key;
     }
     std::string script = "<ENTER> S";
     for (int r = 0; r < 12; ++r) script += " " + row + " <ENTER>";

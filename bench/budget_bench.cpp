@@ -54,10 +54,9 @@ void BM_Checkrow(benchmark::State& state)
     tp::setscale();
     tp::draw_board();
     tp::rownum = 12;
-    constexpr std::int16_t colours[6] = {0, 1, 2, 14, 4, 15};
     for (int n = 1; n <= pegs; ++n) {
-        tp::code[n] = colours[n - 1];
-        const int shown = score == 0 ? 5 : score == 1 ? colours[n % pegs] : colours[n - 1];
+        tp::code[n] = tp::colour_table[n - 1].color;
+        const int shown = score == 0 ? 5 : score == 1 ? tp::colour_table[n % pegs].color : tp::code[n];
         tp::setfillstyle(1, shown);
         tp::floodfill(tp::x[n], tp::y[12], tp::boardcolor);
     }
