@@ -18,9 +18,6 @@ void reset_machine()
     reset_console();
     reset_graphics();
     reset_runtime();
-    Display& d = the_display;
-    d.graphics = false;
-    ++d.serial;
 }
 
 }  // namespace tp
