@@ -19,7 +19,7 @@ namespace tp::testing {
 class QueueBackend : public Backend {
 public:
     std::deque<int> keys;
-    int adapter = 9;
+    int adapter = VGA;
     long seconds = 1000000000;
     unsigned long slept_ms = 0;
     int bells = 0;
@@ -68,7 +68,7 @@ public:
 struct InstalledQueue : QueueBackend {
     BackendInstalled installed{*this};
 
-    explicit InstalledQueue(int found_adapter = 9) { adapter = found_adapter; }
+    explicit InstalledQueue(int found_adapter = VGA) { adapter = found_adapter; }
 };
 
 // The graphics layer started on VGA as the game starts it: both pages blank,
@@ -77,9 +77,9 @@ struct GraphicsStarted : InstalledQueue {
     GraphicsStarted()
     {
         reset_graphics();
-        int driver = 0, mode = 0;
+        int driver = DETECT, mode = 0;
         initgraph(&driver, &mode, "");
-        setgraphmode(1);
+        setgraphmode(MODE_640X350);
     }
 };
 
