@@ -130,13 +130,13 @@ constexpr char16_t cp437[256] = {
     0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-}  // namespace
-
 void render_page(const unsigned char* page, std::uint32_t* out)
 {
     // Only the low four bits name a colour, so a stray value can never read past the palette.
     for (int i = 0; i < SCREEN_W * SCREEN_H; ++i) out[i] = ega_palette[page[i] & 15];
 }
+
+}  // namespace
 
 void render_text(const Display& d, std::uint32_t* out)
 {

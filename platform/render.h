@@ -13,7 +13,6 @@ extern const std::uint32_t ega_palette[16];  // 0xRRGGBB
 
 // The whole picture on view (graphics page or text screen).
 void render_display(const Display& d, std::uint32_t* out);
-void render_page(const unsigned char* page, std::uint32_t* out);
 void render_text(const Display& d, std::uint32_t* out);
 
 // Unicode code point of a code page 437 character, for text shots.
