@@ -6,7 +6,6 @@
 
 namespace tp {
 
-constexpr int STROKE_CAP = 24;
 constexpr int STROKE_DEPTH = 32;  // cap top to descender bottom
 constexpr int STROKE_UNITS_PER_SIZE = 4;
 
