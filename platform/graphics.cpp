@@ -553,7 +553,7 @@ void outtext(const char* text)
     int left = st.cx, top = st.cy;
     if (st.hjust == CENTER_TEXT) left -= w / 2;
     if (st.hjust == RIGHT_TEXT) left -= w - 1;
-    if (st.vjust == 1) top -= h / 2;
+    if (st.vjust == CENTER_TEXT) top -= h / 2;
     if (st.vjust == BOTTOM_TEXT) top -= h - 1;
 
     const TextBox box{left, top, along, active_page(), st.color};
