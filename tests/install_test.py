@@ -8,7 +8,7 @@ import subprocess
 import sys
 import tempfile
 
-from xsession import TIMEOUT, check, failures
+from xsession import TIMEOUT, check, tally
 
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 APP_ID = "org.tintpuzzler.Tintpuzzler"
@@ -76,9 +76,7 @@ def main():
         check(p.returncode == 0, "cmake --install: %s" % p.stderr.strip())
         check_tree(prefix, "cmake --install")
         validators(prefix)
-    if failures:
-        sys.exit("install test: %d check(s) failed" % len(failures))
-    print("install test: every check passed")
+    tally("install test")
 
 
 if __name__ == "__main__":

@@ -151,9 +151,7 @@ def small_screen(binary, workdir):
     try:
         game = Game(binary, server, workdir)
         try:
-            out = game.xdotool("getwindowgeometry", "--shell", game.window)
-            g = dict(line.split("=", 1) for line in out.split())
-            at = tuple(int(g[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+            at = game.placement()
             check(at == (0, 0, 640, 350), "a 320x200 screen: the window opens at %d,%d %dx%d" % at)
             game.close("SIGTERM")
             game.finish()

@@ -36,6 +36,23 @@ def run(*args, timeout=TIMEOUT, **kw):
     return subprocess.run(args, check=True, capture_output=True, text=True, timeout=timeout, **kw).stdout
 
 
+def tally(what):
+    """Ends a script: exits with the number of failed checks, if any."""
+    if failures:
+        sys.exit("%s: %d check(s) failed" % (what, len(failures)))
+    print("%s: every check passed" % what)
+
+
+def trace_stamps(path, kind):
+    """The timestamps of one kind of line ("frame", "key", ...) a program
+    appended to its TINTPUZZLER_TRACE file so far."""
+    try:
+        with open(path) as f:
+            return [int(line.split()[1]) for line in f if line.startswith(kind + " ")]
+    except FileNotFoundError:
+        return []
+
+
 class XServer:
     """A private Xvfb on the first free display number."""
 
@@ -83,11 +100,7 @@ class Game:
         return run("xdotool", *(str(a) for a in args), env=self.env)
 
     def stamps(self, kind):
-        try:
-            with open(self.trace) as f:
-                return [int(line.split()[1]) for line in f if line.startswith(kind + " ")]
-        except FileNotFoundError:
-            return []
+        return trace_stamps(self.trace, kind)
 
     def frames(self):
         return len(self.stamps("frame"))
@@ -132,10 +145,14 @@ class Game:
                              capture_output=True, timeout=TIMEOUT).stdout
         return parse_xwd(raw)
 
-    def geometry(self):
+    def placement(self):
+        """(x, y, width, height) of the window on the screen."""
         out = self.xdotool("getwindowgeometry", "--shell", self.window)
         g = dict(line.split("=", 1) for line in out.split())
-        return int(g["WIDTH"]), int(g["HEIGHT"])
+        return tuple(int(g[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def geometry(self):
+        return self.placement()[2:]
 
     def cpu_seconds(self):
         with open("/proc/%d/stat" % self.proc.pid) as f:
@@ -267,6 +284,4 @@ def main(doc, what, tools, debian, programs, body):
             body(paths, server, workdir)
     finally:
         server.close()
-    if failures:
-        sys.exit("%s: %d check(s) failed" % (what, len(failures)))
-    print("%s: every check passed" % what)
+    tally(what)

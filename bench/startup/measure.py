@@ -23,20 +23,13 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests"))
-from xsession import TIMEOUT, XServer  # noqa: E402
-
-def trace_lines(path, kind):
-    try:
-        with open(path) as f:
-            return [int(line.split()[1]) for line in f if line.startswith(kind + " ")]
-    except FileNotFoundError:
-        return []
+from xsession import TIMEOUT, XServer, run, trace_stamps  # noqa: E402
 
 
 def wait_for(path, kind, count, proc):
     deadline = time.monotonic() + TIMEOUT
     while True:
-        lines = trace_lines(path, kind)
+        lines = trace_stamps(path, kind)
         if len(lines) >= count:
             return lines
         if proc.poll() is not None or time.monotonic() > deadline:
@@ -76,15 +69,14 @@ class Run:
         return (self.first_frame - self.start) / 1e6
 
     def xdotool(self, *args):
-        return subprocess.run(["xdotool", *args], env=self.env, check=True, capture_output=True,
-                              text=True, timeout=TIMEOUT).stdout
+        return run("xdotool", *args, env=self.env)
 
     def settle(self, seconds=0.5):
         """Waits until no frame has come for the given time."""
-        seen = len(trace_lines(self.trace, "frame"))
+        seen = len(trace_stamps(self.trace, "frame"))
         while True:
             time.sleep(seconds)
-            now = len(trace_lines(self.trace, "frame"))
+            now = len(trace_stamps(self.trace, "frame"))
             if now == seen:
                 return
             seen = now
@@ -143,8 +135,8 @@ def measure_latency(binary, display, workdir, presses):
         inside, outside = [], []
         letters = "kbgyrw"
         for n in range(presses):
-            keys_before = len(trace_lines(r.trace, "key"))
-            frames_before = len(trace_lines(r.trace, "frame"))
+            keys_before = len(trace_stamps(r.trace, "key"))
+            frames_before = len(trace_stamps(r.trace, "frame"))
             sent = time.monotonic_ns()
             r.xdotool("key", letters[n % len(letters)])
             key = wait_for(r.trace, "key", keys_before + 1, r.proc)[keys_before]
