@@ -138,7 +138,7 @@ soak: deps
 
 # Coverage-guided fuzzing of the key-script parser and the program behind it (clang).
 fuzz: deps
-	@command -v clang++ >/dev/null || $(SUDO) apt-get install -y clang
+	$(call install_missing,clang)
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DTINT_FUZZ=ON -DTINT_WINDOW=OFF -DTINT_BENCH=OFF -DTINT_TESTS=OFF -DTINT_SANITIZE=ON -DTINT_WERROR=ON
 	cmake --build build-fuzz -j $(JOBS) --target script-fuzz
 	mkdir -p build-fuzz/corpus
