@@ -13,6 +13,11 @@
 
 namespace tp {
 
+// How long a back end waiting for real keys lets a second empty poll wait:
+// long enough that a polling loop does not spin a core, short enough that a
+// loop that draws between polls keeps moving.
+constexpr int EMPTY_POLL_WAIT_MS = 500;
+
 class Backend {
 public:
     virtual ~Backend() = default;

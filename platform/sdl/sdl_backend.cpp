@@ -19,12 +19,6 @@ namespace tp::sdl {
 
 namespace {
 
-// An empty key poll straight after another one is a program waiting for a
-// key: it blocks until an event comes, so a loop that polls without delays
-// cannot spin a core. The bound only keeps a loop that draws between polls
-// moving.
-constexpr int EMPTY_POLL_WAIT_MS = 500;
-
 // How long after the window changed size or place pointer motion is taken
 // for the window's own doing.
 constexpr Uint64 WINDOW_SETTLE_MS = 300;

@@ -14,11 +14,6 @@ namespace tp::web {
 
 namespace {
 
-// As in the window: an empty key poll straight after another one is a
-// program waiting for a key, so it sleeps until one comes. The bound only
-// keeps a loop that draws between polls moving.
-constexpr int EMPTY_POLL_WAIT_MS = 500;
-
 std::vector<std::uint32_t>& picture()
 {
     static std::vector<std::uint32_t> p(static_cast<std::size_t>(SCREEN_W) * SCREEN_H);
