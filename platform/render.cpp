@@ -185,6 +185,8 @@ int unicode_to_cp437(char32_t c)
     return -1;
 }
 
+int typed_key_code(char32_t c) { return c < 32 || c == 127 ? -1 : unicode_to_cp437(c); }
+
 void append_cell_utf8(std::string& out, unsigned char c)
 {
     const char32_t u = c == 0 ? U' ' : cp437[c];

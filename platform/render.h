@@ -19,6 +19,9 @@ void render_text(const Display& d, std::uint32_t* out);
 char32_t cp437_to_unicode(unsigned char c);
 // Code page 437 byte for a Unicode code point, or -1 when it has none.
 int unicode_to_cp437(char32_t c);
+// A character typed as text, as the key code it gives; -1 for control
+// characters (those come from key events) and for characters with no code.
+int typed_key_code(char32_t c);
 // A cell's character as a person reads it, in UTF-8; NUL reads as a blank.
 void append_cell_utf8(std::string& out, unsigned char c);
 

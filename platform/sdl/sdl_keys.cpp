@@ -149,9 +149,7 @@ KeyAction from_text(const SDL_TextInputEvent& t, Uint16 held)
     const unsigned char* end = s + sizeof t.text;
     long cp = 0;
     for (int n; (n = decode_utf8(s, end, cp)) > 0; s += n) {
-        // Control characters come from key events, never from text.
-        if (cp < 32 || cp == 127) continue;
-        if (const int c = unicode_to_cp437(static_cast<char32_t>(cp)); c >= 0) push(a, c);
+        if (const int c = typed_key_code(static_cast<char32_t>(cp)); c >= 0) push(a, c);
     }
     return a;
 }

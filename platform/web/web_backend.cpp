@@ -125,6 +125,6 @@ EMSCRIPTEN_KEEPALIVE const unsigned char* tp_colour_numbers()
 // characters come from their keys, never from text.
 EMSCRIPTEN_KEEPALIVE int tp_cp437(int code_point)
 {
-    return code_point < 32 || code_point == 127 ? -1 : tp::unicode_to_cp437(static_cast<char32_t>(code_point));
+    return code_point < 0 ? -1 : tp::typed_key_code(static_cast<char32_t>(code_point));
 }
 }
