@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/game.h"
+#include "game/run.h"
 #include "platform/guarded.h"
 #include "platform/replay/decimal.h"
 #include "platform/replay/replay.h"

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "game/game.h"
+#include "game/run.h"
 #include "platform/backend.h"
 #include "platform/guarded.h"
 #include "platform/sdl/options.h"

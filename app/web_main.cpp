@@ -1,7 +1,7 @@
 // The game in the browser: the page starts it through this export.
 #include <emscripten/emscripten.h>
 
-#include "game/game.h"
+#include "game/run.h"
 #include "platform/web/web_backend.h"
 
 // Runs the game from its start on the page's back end; clock_seconds as

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "board/board.h"
-#include "game/game.h"
+#include "game/run.h"
+#include "game/state.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/replay/replay.h"

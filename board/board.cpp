@@ -3,7 +3,7 @@
 
 #include "board/board.h"
 #include "board/name.h"
-#include "game/game.h"
+#include "game/state.h"
 #include "platform/graphics.h"
 
 namespace tp {

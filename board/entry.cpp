@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "board/board.h"
-#include "game/game.h"
+#include "game/state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"

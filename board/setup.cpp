@@ -1,5 +1,5 @@
 #include "board/board.h"
-#include "game/game.h"
+#include "game/state.h"
 #include "platform/graphics.h"
 
 namespace tp {

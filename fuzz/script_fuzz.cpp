@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/game.h"
+#include "game/run.h"
 #include "platform/replay/replay.h"
 #include "platform/replay/script.h"
 

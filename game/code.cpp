@@ -2,12 +2,16 @@
 // every game, so two games in the same second get the same code.
 #include <cstdint>
 
-#include "game/game.h"
+#include "game/rules.h"
 #include "platform/console.h"
 
 namespace tp {
 
+namespace {
+
 void randomize() { srand(static_cast<std::uint16_t>(time(nullptr))); }
+
+}  // namespace
 
 std::int16_t random(std::int16_t num)
 {

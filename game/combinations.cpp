@@ -2,7 +2,7 @@
 // difficulty level that ranks it among the counts of every setting.
 #include <cmath>
 
-#include "game/game.h"
+#include "game/rules.h"
 
 namespace tp {
 

@@ -1,11 +1,14 @@
 #include "board/board.h"
-#include "game/game.h"
+#include "game/rules.h"
+#include "game/run.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screens/screens.h"
 
 namespace tp {
+
+namespace {
 
 void exitdisplay()
 {
@@ -53,6 +56,8 @@ void main()
         }
     }
 }
+
+}  // namespace
 
 int run_game()
 {

@@ -2,7 +2,7 @@
 // with the code, and shown as filled diamonds, blacks first.
 #include <cstdint>
 
-#include "game/game.h"
+#include "game/rules.h"
 #include "platform/graphics.h"
 
 namespace tp {

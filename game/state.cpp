@@ -1,4 +1,4 @@
-#include "game/game.h"
+#include "game/state.h"
 #include "platform/colors.h"
 
 namespace tp {

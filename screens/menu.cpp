@@ -1,5 +1,6 @@
 // The main menu: the hub between games, with the summary of the current
 // settings.
+#include "game/rules.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screens/screens.h"

@@ -1,7 +1,7 @@
 // The text-mode screens: framed windows, main menu, settings, instructions.
 #pragma once
 
-#include "game/game.h"
+#include "game/state.h"
 #include "screens/frames.h"
 
 namespace tp {

@@ -1,6 +1,7 @@
 // The settings screen: positions, colours and duplication edited in place
 // with an inline value picker, the count and level kept up to date, and no
 // way back to the menu while the settings cannot be played.
+#include "game/rules.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "screens/screens.h"

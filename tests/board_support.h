@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "board/board.h"
-#include "game/game.h"
+#include "game/run.h"
+#include "game/state.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/replay/replay.h"

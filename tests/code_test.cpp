@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "game/rules.h"
 #include "platform/console.h"
 #include "tests/board_support.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/game.h"
+#include "game/rules.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/game.h"
+#include "game/rules.h"
 
 namespace {
 

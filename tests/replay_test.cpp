@@ -17,7 +17,7 @@
 #include <unistd.h>
 #include <sys/wait.h>
 
-#include "game/game.h"
+#include "game/run.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/machine.h"

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/rules.h"
 #include "tests/board_support.h"
 
 namespace {

@@ -8,11 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "game/run.h"
 #include "platform/console.h"
 #include "platform/machine.h"
 #include "platform/replay/replay.h"
 #include "platform/testing/queue_backend.h"
-#include "screens/screens.h"
+#include "screens/frames.h"
 #include "tests/board_reference.h"
 
 namespace {

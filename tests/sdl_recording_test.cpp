@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "game/run.h"
+#include "game/state.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/keys.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/game.h"
+#include "game/run.h"
 #include "platform/render.h"
 #include "platform/replay/replay.h"
 #include "platform/sdl/scaler.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/board.h"
-#include "game/game.h"
+#include "game/state.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/testing/queue_backend.h"

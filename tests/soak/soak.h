@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "game/run.h"
+#include "game/state.h"
 #include "platform/replay/replay.h"
 #include "tests/soak/generator.h"
 #include "tests/soak/invariants.h"

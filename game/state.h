@@ -1,5 +1,5 @@
-// Game flow and rules: the program-wide game state, the colour table, the
-// entry and its loop, the secret code, row scoring, the count of codes.
+// The program-wide game state and the colour table, shared by the game
+// loop, the board and the text screens.
 #pragma once
 
 #include <cstdint>
@@ -32,25 +32,5 @@ extern const ColourSlot colour_table[8];
 
 // Every variable back to its initial value (a new run).
 void reset_state();
-
-// The program's entry: never returns, ends through exit().
-void main();
-void exitdisplay();
-// Runs the whole program on the current back end; returns its exit status.
-int run_game();
-
-// Secret code selection.
-void selectcode();
-void randomize();
-std::int16_t random(std::int16_t num);
-
-// Row scoring: ROW_SOLVED when every position is black, else ROW_OPEN.
-constexpr std::int16_t ROW_SOLVED = -1;
-constexpr std::int16_t ROW_OPEN = 0;
-std::int16_t checkrow();
-
-// Combination count and difficulty level.
-std::uint32_t getcombinations();
-int getlevel(std::uint32_t numcombs);
 
 }  // namespace tp
