@@ -16,7 +16,7 @@ int main(int argc, char** argv)
         const tp::sdl::CommandLine command_line = tp::sdl::parse_command_line(argc, argv, options, stdout, stderr);
         if (!command_line.run) return command_line.status;
         // Before the window opens: a recording that cannot be written is a usage error.
-        tp::sdl::Recording recording;
+        tp::present::Recording recording;
         if (!options.record.empty()) {
             std::string error;
             if (!recording.open(options.record, error)) {

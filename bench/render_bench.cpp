@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/present/scaler.h"
 #include "platform/render.h"
-#include "platform/sdl/scaler.h"
 
-using tp::sdl::Box;
-using tp::sdl::SharpScaler;
+using tp::present::Box;
+using tp::present::SharpScaler;
 
 namespace {
 
@@ -67,7 +67,7 @@ public:
     {
         w_ = w;
         h_ = h;
-        box_ = tp::sdl::fit_4_3(w, h);
+        box_ = tp::present::fit_4_3(w, h);
         cols_.resize(static_cast<std::size_t>(box_.w));
         for (int x = 0; x < box_.w; ++x) cols_[static_cast<std::size_t>(x)] = x * SharpScaler::SRC_W / box_.w;
     }

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/sdl/icon.h"
+#include "platform/present/icon.h"
 #include "tools/png_file.h"
 
 int main(int argc, char** argv)
@@ -13,12 +13,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: tintpuzzler-icons DIR\n");
         return 2;
     }
-    for (const int size : tp::sdl::ICON_SIZES) {
+    for (const int size : tp::present::ICON_SIZES) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         const std::filesystem::path dir = std::filesystem::path(argv[1]) / name / "apps";
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
-        tp::tools::Picture icon{size, size, tp::sdl::draw_icon(size)};
+        tp::tools::Picture icon{size, size, tp::present::draw_icon(size)};
         std::string error;
         if (!tp::tools::write_png((dir / "tintpuzzler.png").string(), icon, true, error)) {
             std::fprintf(stderr, "tintpuzzler-icons: %s\n", error.c_str());

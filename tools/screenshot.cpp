@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/sdl/scaler.h"
+#include "platform/present/scaler.h"
 #include "tools/png_file.h"
 
 int main(int argc, char** argv)
@@ -24,7 +24,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tintpuzzler-screenshot: %s\n", error.c_str());
         return 1;
     }
-    if (shot.width != tp::sdl::SharpScaler::SRC_W || shot.height != tp::sdl::SharpScaler::SRC_H) {
+    if (shot.width != tp::present::SharpScaler::SRC_W || shot.height != tp::present::SharpScaler::SRC_H) {
         std::fprintf(stderr, "tintpuzzler-screenshot: %s is %dx%d, not a 640x350 shot\n", argv[1], shot.width,
                      shot.height);
         return 1;
@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     for (std::uint32_t& p : shot.pixels) p &= 0xFFFFFFu;
     tp::tools::Picture out{width, width * 3 / 4, {}};
     out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
-    tp::sdl::SharpScaler scaler;
+    tp::present::SharpScaler scaler;
     scaler.set_target(out.width, out.height);
     scaler.scale(shot.pixels.data(), out.pixels.data(), out.width * 4);
     if (!tp::tools::write_png(argv[2], out, false, error)) {

@@ -4,11 +4,12 @@ add_library(tintpng STATIC tools/png_file.cpp)
 target_link_libraries(tintpng PUBLIC PNG::PNG)
 tint_headers(tintpng PUBLIC tools/png_file.h)
 
-add_executable(tintpuzzler-icons tools/icons.cpp platform/sdl/icon.cpp)
-target_link_libraries(tintpuzzler-icons PRIVATE tintpng)
-tint_headers(tintpuzzler-icons PRIVATE platform/sdl/icon.h)
+# The icon theme is installed with the window only (dist/install.cmake).
+if(TINT_WINDOW)
+  add_executable(tintpuzzler-icons tools/icons.cpp)
+  target_link_libraries(tintpuzzler-icons PRIVATE tintpng tintpresent)
+endif()
 
 # Only make screenshots asks for it.
-add_executable(tintpuzzler-screenshot EXCLUDE_FROM_ALL tools/screenshot.cpp platform/sdl/scaler.cpp)
-target_link_libraries(tintpuzzler-screenshot PRIVATE tintpng)
-tint_headers(tintpuzzler-screenshot PRIVATE platform/sdl/scaler.h)
+add_executable(tintpuzzler-screenshot EXCLUDE_FROM_ALL tools/screenshot.cpp)
+target_link_libraries(tintpuzzler-screenshot PRIVATE tintpng tintpresent)

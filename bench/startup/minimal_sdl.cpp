@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/sdl/scaler.h"
+#include "platform/present/scaler.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ int main(int, char**)
     }
     SDL_Rect usable{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &usable);
-    const tp::sdl::Box at = tp::sdl::opening_window({usable.x, usable.y, usable.w, usable.h});
+    const tp::present::Box at = tp::present::opening_window({usable.x, usable.y, usable.w, usable.h});
     SDL_Window* window =
         SDL_CreateWindow("Tintpuzzler", at.x, at.y, at.w, at.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;

@@ -11,8 +11,8 @@
 
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "platform/present/icon.h"
 #include "platform/render.h"
-#include "platform/sdl/icon.h"
 #include "platform/sdl/sdl_keys.h"
 
 namespace tp::sdl {
@@ -185,7 +185,7 @@ bool SdlBackend::open_window()
     }
     SDL_Rect usable{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &usable);
-    const Box at = opening_window({usable.x, usable.y, usable.w, usable.h});
+    const present::Box at = present::opening_window({usable.x, usable.y, usable.w, usable.h});
     window_ = SDL_CreateWindow("Tintpuzzler", at.x, at.y, at.w, at.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) {
         std::fprintf(stderr, "tintpuzzler: cannot open a window: %s\n", SDL_GetError());
@@ -213,9 +213,9 @@ bool SdlBackend::open_window()
 
 void SdlBackend::set_icon()
 {
-    std::vector<std::uint32_t> icon = draw_icon(ICON_WINDOW_SIZE);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), ICON_WINDOW_SIZE, ICON_WINDOW_SIZE, 32,
-                                                        ICON_WINDOW_SIZE * 4, SDL_PIXELFORMAT_ARGB8888);
+    constexpr int size = present::ICON_WINDOW_SIZE;
+    std::vector<std::uint32_t> icon = present::draw_icon(size);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), size, size, 32, size * 4, SDL_PIXELFORMAT_ARGB8888);
     if (s == nullptr) return;  // a window without its icon is still a game
     SDL_SetWindowIcon(window_, s);
     SDL_FreeSurface(s);
@@ -383,7 +383,7 @@ bool SdlBackend::present_to_renderer()
     return true;
 }
 
-void SdlBackend::record(Recording* recording)
+void SdlBackend::record(present::Recording* recording)
 {
     recording_ = recording;
     if (recording_ != nullptr) recording_->start(static_cast<long>(std::time(nullptr)), steady_ms());

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/sdl/recording.h"
-#include "platform/sdl/scaler.h"
+#include "platform/present/recording.h"
+#include "platform/present/scaler.h"
 #include "platform/sdl/sdl_keys.h"
 
 namespace tp::sdl {
@@ -45,7 +45,7 @@ public:
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     // Plays on the recording's clock and writes every key read into it.
-    void record(Recording* recording);
+    void record(present::Recording* recording);
 
     int detect_adapter() override;
     int read_key() override;
@@ -89,9 +89,9 @@ private:
     bool polled_empty_ = false;             // the last call was a key_waiting that found nothing
     std::vector<std::uint32_t> picture_;    // 640x350 0xRRGGBB
     std::vector<std::uint32_t> converted_;  // for window surfaces in another pixel format
-    SharpScaler scaler_;
+    present::SharpScaler scaler_;
     std::FILE* trace_ = nullptr;
-    Recording* recording_ = nullptr;
+    present::Recording* recording_ = nullptr;
 };
 
 }  // namespace tp::sdl

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace tp::sdl {
+namespace tp::present {
 
 struct Box {
     int x, y, w, h;
@@ -66,4 +66,4 @@ private:
     int next_slot_ = 0;
 };
 
-}  // namespace tp::sdl
+}  // namespace tp::present

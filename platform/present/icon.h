@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace tp::sdl {
+namespace tp::present {
 
 // size x size pixels, rows from the top, each 0xAARRGGBB (straight alpha;
 // transparent outside the board's rounded corners).
@@ -15,4 +15,4 @@ std::vector<std::uint32_t> draw_icon(int size);
 inline constexpr int ICON_SIZES[] = {16, 22, 24, 32, 48, 64, 128, 256};
 inline constexpr int ICON_WINDOW_SIZE = 64;
 
-}  // namespace tp::sdl
+}  // namespace tp::present

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "game/run.h"
+#include "platform/present/scaler.h"
 #include "platform/render.h"
 #include "platform/replay/replay.h"
-#include "platform/sdl/scaler.h"
 
 namespace {
 
-using tp::sdl::Box;
-using tp::sdl::SharpScaler;
+using tp::present::Box;
+using tp::present::SharpScaler;
 
 constexpr std::uint32_t BLACK = 0x000000, WHITE = 0xFFFFFF, OPAQUE = 0xFF000000;
 
@@ -46,7 +46,7 @@ TEST(Scaler, FitsTheLargestCentredFourByThreeBox)
         {1, 1, {0, 0, 1, 1}},
     };
     for (const Case& c : cases) {
-        const Box b = tp::sdl::fit_4_3(c.w, c.h);
+        const Box b = tp::present::fit_4_3(c.w, c.h);
         EXPECT_EQ(b.x, c.box.x) << c.w << "x" << c.h;
         EXPECT_EQ(b.y, c.box.y) << c.w << "x" << c.h;
         EXPECT_EQ(b.w, c.box.w) << c.w << "x" << c.h;
@@ -57,7 +57,7 @@ TEST(Scaler, FitsTheLargestCentredFourByThreeBox)
 TEST(Scaler, OpensAtAComfortableSizeOnTheScreen)
 {
     struct Case {
-        tp::sdl::Box usable, window;
+        tp::present::Box usable, window;
     } const cases[] = {
         {{0, 0, 1280, 1024}, {160, 152, 960, 720}},
         {{0, 40, 1920, 1040}, {480, 200, 960, 720}},  // below a panel at the top
@@ -67,7 +67,7 @@ TEST(Scaler, OpensAtAComfortableSizeOnTheScreen)
         {{100, 0, 320, 200}, {100, 0, 640, 350}},  // the picture's own pixels, from the corner
     };
     for (const Case& c : cases) {
-        const tp::sdl::Box w = tp::sdl::opening_window(c.usable);
+        const tp::present::Box w = tp::present::opening_window(c.usable);
         SCOPED_TRACE(testing::Message() << c.usable.w << "x" << c.usable.h);
         EXPECT_EQ(w.x, c.window.x);
         EXPECT_EQ(w.y, c.window.y);

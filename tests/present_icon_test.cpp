@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/sdl/icon.h"
+#include "platform/present/icon.h"
 
 namespace {
 
@@ -25,9 +25,9 @@ TEST(Icon, EverySizeShowsTheBoardWithItsPegs)
         {0.21, 0.26, 0xFFAA0000}, {0.40, 0.26, 0xFFFFFF55}, {0.59, 0.26, 0xFF00AA00},
         {0.21, 0.74, 0xFF0000AA}, {0.40, 0.74, 0xFFFFFF55}, {0.59, 0.74, 0xFFAA0000},
     };
-    for (const int size : tp::sdl::ICON_SIZES) {
+    for (const int size : tp::present::ICON_SIZES) {
         SCOPED_TRACE(size);
-        const std::vector<std::uint32_t> icon = tp::sdl::draw_icon(size);
+        const std::vector<std::uint32_t> icon = tp::present::draw_icon(size);
         ASSERT_EQ(icon.size(), static_cast<std::size_t>(size) * size);
         // Rounded corners: the very corner pixels are see-through.
         for (const std::uint32_t corner : {icon.front(), icon[size - 1], icon[icon.size() - size], icon.back()})
@@ -40,7 +40,7 @@ TEST(Icon, EverySizeShowsTheBoardWithItsPegs)
 TEST(Icon, ScoresFillLowerDiamondFirst)
 {
     constexpr int size = 256;
-    const std::vector<std::uint32_t> icon = tp::sdl::draw_icon(size);
+    const std::vector<std::uint32_t> icon = tp::present::draw_icon(size);
     // Bottom row: one black (lower), one white (upper), the third empty.
     EXPECT_EQ(at(icon, size, 0.77, 0.74 + 0.058), 0xFF000000u);
     EXPECT_EQ(at(icon, size, 0.77, 0.74 - 0.058), 0xFFFFFFFFu);

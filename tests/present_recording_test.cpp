@@ -17,14 +17,14 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
+#include "platform/present/recording.h"
 #include "platform/render.h"
 #include "platform/replay/replay.h"
 #include "platform/replay/script.h"
-#include "platform/sdl/recording.h"
 
 namespace {
 
-using tp::sdl::Recording;
+using tp::present::Recording;
 
 constexpr int SECRET = -100;  // a planned key SECRET - n is the letter of the code's position n
 

@@ -1,10 +1,10 @@
-#include "platform/sdl/scaler.h"
+#include "platform/present/scaler.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-namespace tp::sdl {
+namespace tp::present {
 
 namespace {
 
@@ -134,4 +134,4 @@ void SharpScaler::scale(const std::uint32_t* src, void* dst, int pitch)
     }
 }
 
-}  // namespace tp::sdl
+}  // namespace tp::present

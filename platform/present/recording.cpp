@@ -1,4 +1,4 @@
-#include "platform/sdl/recording.h"
+#include "platform/present/recording.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,7 +6,7 @@
 
 #include "platform/keys.h"
 
-namespace tp::sdl {
+namespace tp::present {
 
 namespace {
 
@@ -158,4 +158,4 @@ void Recording::finish()
     }
 }
 
-}  // namespace tp::sdl
+}  // namespace tp::present

@@ -1,8 +1,8 @@
-#include "platform/sdl/icon.h"
+#include "platform/present/icon.h"
 
 #include <cmath>
 
-namespace tp::sdl {
+namespace tp::present {
 
 namespace {
 
@@ -119,4 +119,4 @@ std::vector<std::uint32_t> draw_icon(int size)
     return out;
 }
 
-}  // namespace tp::sdl
+}  // namespace tp::present

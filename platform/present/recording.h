@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <string>
 
-namespace tp::sdl {
+namespace tp::present {
 
 class Recording {
 public:
@@ -71,4 +71,4 @@ private:
     std::int64_t extended_wait_ = 0;
 };
 
-}  // namespace tp::sdl
+}  // namespace tp::present
