@@ -21,6 +21,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/machine.h"
+#include "platform/replay/command_line.h"
 #include "platform/replay/replay.h"
 #include "platform/replay/script.h"
 
@@ -578,38 +579,112 @@ TEST(ReplayFiles, AFailedWriteLeavesNoFileBehind)
 // ---------------------------------------------------------------------------
 // The command line
 
-TEST(ReplayCommandLine, UsageErrorsAndScripts)
+std::string contents(std::FILE* f)
+{
+    std::string text;
+    std::rewind(f);
+    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+    return text;
+}
+
+// The command line run in-process, on streams that are temporary files.
+Cli main_with(tp::Program program, const std::vector<std::string>& args, const std::string& input)
+{
+    std::vector<const char*> argv{"tintpuzzler-replay"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    std::FILE* in = std::tmpfile();
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    std::fputs(input.c_str(), in);
+    std::rewind(in);
+    const int status = tp::replay::main_with(program, static_cast<int>(argv.size()), argv.data(), {in, out, err});
+    Cli r{status, contents(out), contents(err)};
+    for (std::FILE* f : {in, out, err}) std::fclose(f);
+    return r;
+}
+
+// Ends with the clock it started on, in seconds past a whole hundred.
+int seconds_program() { return static_cast<int>(tp::time(nullptr) % 100); }
+
+TEST(ReplayCommandLine, OptionsFaultsAndAnswers)
+{
+    const std::string usage = "usage: tintpuzzler-replay [--shots DIR] [--clock SECONDS] [--adapter N|none] SCRIPT\n";
+    TempDir shots;
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        std::string err;      // the whole of standard error, without the usage line
+        bool usage = false;   // the usage line follows it
+        tp::Program program = tp::run_game;
+    };
+    const Case cases[] = {
+        {{}, "", 2, "no script given", true},
+        {{"a", "b"}, "", 2, "more than one script: b", true},
+        {{"--bogus", "-"}, "", 2, "unknown option --bogus", true},
+        // A long option is named up to its '=', a short one whole.
+        {{"--bogus=1", "-"}, "", 2, "unknown option --bogus", true},
+        {{"-x=1", "file"}, "", 2, "unknown option -x=1", true},
+        {{"--help=yes"}, "", 2, "unknown option --help", true},
+        {{"--clock"}, "", 2, "option --clock needs a value", true},
+        {{"--clock", "soon", "-"}, "", 2, "--clock needs a whole number of seconds, not 'soon'", true},
+        {{"--clock=9000000000001", "-"}, "", 2, "--clock needs a whole number of seconds, not '9000000000001'", true},
+        // The word after an option is its value, whatever it looks like.
+        {{"--clock", "--help", "-"}, "", 2, "--clock needs a whole number of seconds, not '--help'", true},
+        {{"--adapter", "vga", "-"}, "", 2, "--adapter needs a number or none, not 'vga'", true},
+        {{"--shots=", "-"}, "", 2, "--shots needs a folder", true},
+        {{"--bogus", "--help"}, "", 2, "unknown option --bogus", true},
+        {{"--", "--help"}, "", 2, "cannot open the script --help: No such file or directory"},
+        {{"missing.txt"}, "", 2, "cannot open the script missing.txt: No such file or directory"},
+        {{"-"}, "E\n<FOO>", 2, "script line 2: bad token '<FOO>': unknown key name"},
+        {{"-"}, "<ENTER> E", 0, ""},
+        {{"--adapter", "3", "-"}, "<ENTER> E", 0, ""},
+        {{"--adapter", "none", "-"}, "", 255, ""},
+        {{"--adapter=1", "-"}, "", 255, ""},
+        {{"--shots", shots.path.string(), "-"}, "@shot t <ENTER>", 3,
+         "the program asked for a key after the end of the script"},
+        // The clock: the default, --clock, a recorded game's own, and --clock over it.
+        {{"-"}, "", 0, "", false, seconds_program},
+        {{"--clock", "1234", "-"}, "", 34, "", false, seconds_program},
+        {{"-"}, "# clock 1256\n", 56, "", false, seconds_program},
+        {{"--clock=1234", "-"}, "# clock 1256\n", 34, "", false, seconds_program},
+    };
+    for (const Case& c : cases) {
+        std::string what;
+        for (const std::string& a : c.args) what += a + " ";
+        SCOPED_TRACE(what);
+        const Cli r = main_with(c.program, c.args, c.input);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err.empty() ? "" : "tintpuzzler-replay: " + c.err + "\n" + (c.usage ? usage : ""));
+    }
+    EXPECT_TRUE(std::filesystem::exists(shots.path / "t.pgm"));
+
+    // The first answer wins over whatever follows it.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h", "--bogus"}}) {
+        SCOPED_TRACE(args[0]);
+        const Cli help = main_with(tp::run_game, args, "");
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.err, "");
+        EXPECT_EQ(help.out.rfind(usage + "\n", 0), 0u) << help.out;
+        for (const char* option : {"--shots DIR", "--clock SECONDS", "--adapter N|none", "--help"})
+            EXPECT_NE(help.out.find("\n  " + std::string(option) + "  "), std::string::npos) << option;
+    }
+}
+
+// The process ends with what the command line returns.
+TEST(ReplayCommandLine, ExitStatusOfTheProcess)
 {
     struct Case {
         std::string args, input;
         int status;
-        const char* err;  // part of standard error
     };
     const Case cases[] = {
-        {"", "", 2, "no script given"},
-        {"--bogus -", "", 2, "unknown option --bogus"},
-        {"--clock", "", 2, "--clock needs a value"},
-        {"--clock soon -", "", 2, "--clock needs a whole number"},
-        {"--adapter vga -", "", 2, "--adapter needs a number or none"},
-        {"a b", "", 2, "more than one script"},
-        {"-x file", "", 2, "unknown option -x"},
-        {"missing.txt", "", 2, "cannot open the script missing.txt"},
-        {"-", "E\n<FOO>", 2, "script line 2: bad token '<FOO>': unknown key name"},
-        {"--adapter none -", "", 255, ""},
-        {"--adapter=1 -", "", 255, ""},
-        {"--shots shots --clock 5 -", "<ENTER>", 3, "after the end of the script"},
-    };
+        {"--help", "", 0}, {"--bogus", "", 2}, {"--adapter none -", "", 255}, {"-", "<ENTER>", 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const Cli r = run_cli(c.args, c.input);
-        EXPECT_EQ(r.status, c.status);
-        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
-        EXPECT_TRUE(r.out.empty());
+        EXPECT_EQ(run_cli(c.args, c.input).status, c.status);
     }
-    const Cli help = run_cli("--help");
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("usage: tintpuzzler-replay [--shots DIR] [--clock SECONDS] [--adapter N|none] SCRIPT", 0),
-              0u);
 }
 
 // A file, standard input from a file and a pipe are read alike, and a
