@@ -23,23 +23,29 @@ function(tint_gzip source output)
     DEPENDS ${source} VERBATIM)
 endfunction()
 
+# The version is written once, in project(); the files that state it are
+# made from their NAME.in.
+set(DIST_VERSIONED ${DIST_OUT}/versioned)
+foreach(name tintpuzzler.6 tintpuzzler-replay.6 changelog copyright ${TINT_APP_ID}.metainfo.xml)
+  configure_file(${DIST_SRC}/${name}.in ${DIST_VERSIONED}/${name} @ONLY)
+endforeach()
+
 set(pages tintpuzzler-replay.6)
 if(TINT_WINDOW)
   list(APPEND pages tintpuzzler.6)
 endif()
 set(compressed)
 foreach(page IN LISTS pages)
-  tint_gzip(${DIST_SRC}/${page} ${DIST_OUT}/${page}.gz)
+  tint_gzip(${DIST_VERSIONED}/${page} ${DIST_OUT}/${page}.gz)
   list(APPEND compressed ${DIST_OUT}/${page}.gz)
 endforeach()
 
 # Debian wants its changelog and copyright beside the manual.
-configure_file(${DIST_SRC}/changelog.in ${DIST_OUT}/deb/changelog @ONLY)
-tint_gzip(${DIST_OUT}/deb/changelog ${DIST_OUT}/changelog.gz)
+tint_gzip(${DIST_VERSIONED}/changelog ${DIST_OUT}/changelog.gz)
 add_custom_target(tintpuzzler-docs ALL DEPENDS ${compressed} ${DIST_OUT}/changelog.gz)
 
 install(TARGETS tintpuzzler-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/TINTPUZL.DOC ${DIST_SRC}/copyright ${DIST_OUT}/changelog.gz
+install(FILES ${PROJECT_SOURCE_DIR}/TINTPUZL.DOC ${DIST_VERSIONED}/copyright ${DIST_OUT}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
@@ -56,7 +62,7 @@ if(TINT_WINDOW)
   install(TARGETS tintpuzzler RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(DIRECTORY ${DIST_OUT}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
   install(FILES ${DIST_SRC}/${TINT_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${DIST_SRC}/${TINT_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES ${DIST_VERSIONED}/${TINT_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 
 set(CPACK_GENERATOR DEB)

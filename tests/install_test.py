@@ -3,6 +3,7 @@ the desktop entry, the AppStream metadata and the manual pages.
 
 Usage: install_test.py BUILD_DIR   (installs it into a temporary prefix)
 """
+import gzip
 import os
 import subprocess
 import sys
@@ -22,6 +23,15 @@ def expected_files(bindir):
              "share/metainfo/%s.metainfo.xml" % APP_ID]
     files += ["share/icons/hicolor/%dx%d/apps/tintpuzzler.png" % (s, s) for s in ICON_SIZES]
     return files
+
+
+def project_version(build):
+    """The version project() gave the build under test."""
+    with open(os.path.join(build, "CMakeCache.txt")) as f:
+        for line in f:
+            if line.startswith("CMAKE_PROJECT_VERSION:"):
+                return line.rstrip("\n").split("=", 1)[1]
+    sys.exit("no project version in %s/CMakeCache.txt" % build)
 
 
 def png_size(path):
@@ -67,6 +77,21 @@ def validators(prefix):
         check(p.returncode == 0 and not p.stderr.strip(), "man --warnings %s: %s" % (page, p.stderr.strip()))
 
 
+def versions(prefix, version):
+    """The installed files that state the version state the project's."""
+    doc = "share/doc/tintpuzzler/"
+    for rel, line in (("share/man/man6/tintpuzzler.6.gz", '"Tintpuzzler %s" "Games"'),
+                      ("share/man/man6/tintpuzzler-replay.6.gz", '"Tintpuzzler %s" "Games"'),
+                      ("share/man/man6/tintpuzzler.6.gz", '.BR "tintpuzzler %s" ,'),
+                      (doc + "changelog.gz", "tintpuzzler (%s) unstable"),
+                      (doc + "copyright", "Tintpuzzler %s\n"),
+                      ("share/metainfo/%s.metainfo.xml" % APP_ID, '<release version="%s" ')):
+        path = os.path.join(prefix, rel)
+        with (gzip.open if path.endswith(".gz") else open)(path, "rt") as f:
+            text = f.read()
+        check(line % version in text, "%s says %s" % (rel, (line % version).strip()))
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -76,6 +101,7 @@ def main():
         check(p.returncode == 0, "cmake --install: %s" % p.stderr.strip())
         check_tree(prefix, "cmake --install")
         validators(prefix)
+        versions(prefix, project_version(sys.argv[1]))
     tally("install test")
 
 

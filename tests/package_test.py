@@ -12,7 +12,7 @@ import subprocess
 import sys
 import tempfile
 
-from install_test import check_tree
+from install_test import check_tree, project_version, versions
 from xsession import TIMEOUT, Game, check, main, run
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -36,12 +36,12 @@ def play(binary, server, what):
             game.kill()
 
 
-def replay(binary, what):
+def replay(binary, version, what):
     p = subprocess.run([binary, "-"], input="<ENTER> E\n", capture_output=True, text=True, timeout=TIMEOUT)
     check(p.returncode == 0, "%s: a replayed visit ends with status %d" % (what, p.returncode))
     p = subprocess.run([binary.replace("-replay", ""), "--version"], capture_output=True, text=True,
                        timeout=TIMEOUT)
-    check(p.stdout == "tintpuzzler 1.00\n", "%s: --version says %r" % (what, p.stdout))
+    check(p.stdout == "tintpuzzler %s\n" % version, "%s: --version says %r" % (what, p.stdout))
 
 
 def build_deb(source, build):
@@ -72,7 +72,8 @@ def deb_test(source, build, server):
     if deb is None:
         return
     fields = run("dpkg-deb", "--field", deb, "Package", "Version", "Depends", "Section")
-    check("Version: 1.00" in fields and "Section: games" in fields, "package fields:\n" + fields)
+    version = project_version(build)
+    check("Version: " + version in fields and "Section: games" in fields, "package fields:\n" + fields)
     # Computed from the programs, so SDL2 and libpng are named without our saying so.
     check("libsdl2" in fields and "libpng" in fields and "libc6" in fields, "computed dependencies:\n" + fields)
     lintian(deb)
@@ -81,7 +82,8 @@ def deb_test(source, build, server):
         prefix = os.path.join(root, "usr")
         # Debian's place for games.
         check_tree(prefix, "package", "games")
-        replay(os.path.join(prefix, "games/tintpuzzler-replay"), "packaged")
+        versions(prefix, version)
+        replay(os.path.join(prefix, "games/tintpuzzler-replay"), version, "packaged")
         play(os.path.join(prefix, "games/tintpuzzler"), server, "packaged game")
     if os.environ.get("CI") == "true" and os.geteuid() == 0:
         env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
@@ -90,7 +92,7 @@ def deb_test(source, build, server):
         check(p.returncode == 0, "apt-get install ./%s: %s" % (os.path.basename(deb), p.stderr.strip()[-500:]))
         try:
             check(os.access("/usr/games/tintpuzzler", os.X_OK), "installed as /usr/games/tintpuzzler")
-            replay("/usr/games/tintpuzzler-replay", "installed")
+            replay("/usr/games/tintpuzzler-replay", version, "installed")
             play("/usr/games/tintpuzzler", server, "installed game")
         finally:
             p = subprocess.run(["apt-get", "remove", "-y", "tintpuzzler"], capture_output=True, text=True,

@@ -57,9 +57,9 @@ TEST(CommandLine, AnswersAndErrors)
         {{}, true, 0, "", ""},
         {{"--"}, true, 0, "", ""},
         {{"--help"}, false, 0, usage, ""},
-        {{"--version"}, false, 0, "tintpuzzler 1.00\n", ""},
+        {{"--version"}, false, 0, "tintpuzzler " TINT_VERSION "\n", ""},
         // The first option that answers wins; what follows is not looked at.
-        {{"--version", "--bogus"}, false, 0, "tintpuzzler 1.00\n", ""},
+        {{"--version", "--bogus"}, false, 0, "tintpuzzler " TINT_VERSION "\n", ""},
         {{"--bogus"}, false, 2, "", "tintpuzzler: unknown option '--bogus'\n"},
         {{"-h"}, false, 2, "", "tintpuzzler: unknown option '-h'\n"},
         {{"--help=yes"}, false, 2, "", "tintpuzzler: option '--help' takes no value\n"},
@@ -114,7 +114,7 @@ TEST(CommandLine, ManualAndManualPageDescribeEveryOption)
     const std::string usage = tp::sdl::usage_text();
     const std::string synopsis = usage.substr(0, usage.find('\n'));
     const std::string manual = read_source("TINTPUZL.DOC");
-    const std::string page = read_source("dist/tintpuzzler.6");
+    const std::string page = read_source("dist/tintpuzzler.6.in");
     ASSERT_FALSE(manual.empty());
     ASSERT_FALSE(page.empty());
     EXPECT_NE(manual.find("    tintpuzzler " + synopsis.substr(synopsis.find('['))), std::string::npos)
@@ -124,7 +124,7 @@ TEST(CommandLine, ManualAndManualPageDescribeEveryOption)
         std::string roff;
         for (const char c : name) roff += c == '-' ? std::string("\\-") : std::string(1, c);
         EXPECT_NE(manual.find("    " + name + " "), std::string::npos) << name << " in TINTPUZL.DOC";
-        EXPECT_NE(page.find(roff, page.find(".SH OPTIONS")), std::string::npos) << name << " in dist/tintpuzzler.6";
+        EXPECT_NE(page.find(roff, page.find(".SH OPTIONS")), std::string::npos) << name << " in dist/tintpuzzler.6.in";
     }
 }
 
