@@ -3,21 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "game/rules.h"
+#include "tests/file_support.h"
 
 namespace {
-
-std::string read_manual()
-{
-    std::ifstream in(TINT_SOURCE_DIR "/TINTPUZL.DOC", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The manual's table for one duplication setting, written from the code.
 std::string settings_table(bool dup)
@@ -53,7 +44,7 @@ std::string settings_table(bool dup)
 
 TEST(Manual, SettingsTablesAreTheGamesCountsAndLevels)
 {
-    const std::string manual = read_manual();
+    const std::string manual = filetest::read_source("TINTPUZL.DOC");
     ASSERT_FALSE(manual.empty()) << "no TINTPUZL.DOC in " TINT_SOURCE_DIR;
     for (const bool dup : {true, false}) {
         const std::string table = settings_table(dup);
@@ -64,7 +55,7 @@ TEST(Manual, SettingsTablesAreTheGamesCountsAndLevels)
 
 TEST(Manual, PlainTextWithinEightyColumns)
 {
-    const std::string manual = read_manual();
+    const std::string manual = filetest::read_source("TINTPUZL.DOC");
     int line = 1;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= manual.size(); ++i) {

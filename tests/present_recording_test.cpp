@@ -21,6 +21,7 @@
 #include "platform/render.h"
 #include "platform/replay/replay.h"
 #include "platform/replay/script.h"
+#include "tests/file_support.h"
 
 namespace {
 
@@ -123,10 +124,7 @@ private:
 std::string read_back(std::FILE* f)
 {
     std::rewind(f);
-    std::string text;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
-    return text;
+    return filetest::read_rest(f);
 }
 
 std::vector<std::uint32_t> seen_by_a_person(const tp::Display& d)

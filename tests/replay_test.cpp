@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -24,6 +23,7 @@
 #include "platform/replay/command_line.h"
 #include "platform/replay/replay.h"
 #include "platform/replay/script.h"
+#include "tests/file_support.h"
 
 namespace {
 
@@ -361,11 +361,7 @@ TEST(ReplayGame, StartsOnABlankScreenAndReportsMissingGraphics)
 // ---------------------------------------------------------------------------
 // Shot files
 
-std::string slurp(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using filetest::read_file;
 
 struct TempDir {
     std::filesystem::path path;
@@ -410,12 +406,12 @@ TEST(ReplayFiles, TextAndGraphicsShots)
     EXPECT_TRUE(r.shots.empty());
     const std::filesystem::path dir = o.shots_dir;
 
-    const std::string txt = slurp(dir / "t.txt");
+    const std::string txt = read_file(dir / "t.txt");
     EXPECT_EQ(txt.substr(0, 10), "\u2554\u2550Ok  ");  // NUL shows as a blank
     const std::string last_line = "\n" + std::string(79, ' ') + "\u255d\n";
     EXPECT_EQ(txt.substr(txt.size() - last_line.size()), last_line);
     EXPECT_EQ(txt.size(), 25u * 81u + 3u * 2u);  // three cells of three UTF-8 bytes
-    const std::string attr = slurp(dir / "t.attr");
+    const std::string attr = read_file(dir / "t.attr");
     ASSERT_EQ(attr.size(), 25u * 161u);
     EXPECT_EQ(attr.substr(0, 12), "1f1f31740707");
     std::string last_attr;
@@ -423,9 +419,9 @@ TEST(ReplayFiles, TextAndGraphicsShots)
     EXPECT_EQ(attr.substr(24 * 161), last_attr + "0e\n");
 
     const std::string header = "P5\n640 350\n15\n";
-    const std::string pgm = slurp(dir / "g.pgm");
-    const std::string p0 = slurp(dir / "g.p0.pgm");
-    const std::string p1 = slurp(dir / "g.p1.pgm");
+    const std::string pgm = read_file(dir / "g.pgm");
+    const std::string p0 = read_file(dir / "g.p0.pgm");
+    const std::string p1 = read_file(dir / "g.p1.pgm");
     for (const std::string* f : {&pgm, &p0, &p1}) {
         ASSERT_EQ(f->size(), header.size() + 640u * 350u);
         EXPECT_EQ(f->substr(0, header.size()), header);
@@ -437,7 +433,7 @@ TEST(ReplayFiles, TextAndGraphicsShots)
     EXPECT_EQ(p1[header.size()], 0);
 
     for (const char* name : {"t.png", "g.png", "exit.png"}) {
-        const std::string png = slurp(dir / name);
+        const std::string png = read_file(dir / name);
         ASSERT_GT(png.size(), 33u) << name;
         EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n") << name;
         // IHDR: width 640, height 350, 8 bits, colour type 2 (RGB).
@@ -497,7 +493,7 @@ TEST(ReplayFiles, PlantedLinksFifosAndReadOnlyFilesAreReplaced)
     const Result r = tp::replay::run_entry(two_mode_program, "@shot t a @shot g b", o);
     ASSERT_EQ(r.status, 0) << r.error;
 
-    EXPECT_EQ(slurp(outside / "victim"), "victim");
+    EXPECT_EQ(read_file(outside / "victim"), "victim");
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(outside)) names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"victim"});
@@ -511,8 +507,8 @@ TEST(ReplayFiles, PlantedLinksFifosAndReadOnlyFilesAreReplaced)
                                                "g.p0.pgm",    "g.p1.pgm",    "g.pgm",    "g.png",
                                                "t.attr",      "t.png",       "t.txt"};
     EXPECT_EQ(names, expected);
-    EXPECT_EQ(slurp(dir / "t.txt").size(), 25u * 81u + 3u * 2u);
-    EXPECT_EQ(slurp(dir / "g.p1.pgm").size(), 14u + 640u * 350u);
+    EXPECT_EQ(read_file(dir / "t.txt").size(), 25u * 81u + 3u * 2u);
+    EXPECT_EQ(read_file(dir / "g.p1.pgm").size(), 14u + 640u * 350u);
 }
 
 struct Cli {
@@ -532,7 +528,7 @@ Cli run_in(const std::filesystem::path& folder, const std::string& setup, const 
     const std::string cmd = "cd '" + folder.string() + "' && " + (setup.empty() ? "" : setup + " && ") + runner + " '" +
                             TINT_REPLAY_BIN + "' " + args + " " + redirect;
     const int rc = std::system(cmd.c_str());
-    return Cli{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(folder / "out"), slurp(folder / "err")};
+    return Cli{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, read_file(folder / "out"), read_file(folder / "err")};
 }
 
 Cli run_cli(const std::string& args, const std::string& input = "")
@@ -705,7 +701,7 @@ TEST(ReplayCommandLine, AScriptIsCheckedWholeBeforeItRuns)
         TempDir good, bad;
         Cli r = run_in(good.path, "", c.args, "<ENTER> @shot menu E", c.redirect, c.runner);
         EXPECT_EQ(r.status, 0) << r.err;
-        const std::string menu = slurp(good.path / "shots" / "menu.txt");
+        const std::string menu = read_file(good.path / "shots" / "menu.txt");
         EXPECT_EQ(std::count(menu.begin(), menu.end(), '\n'), 25);
         r = run_in(bad.path, "", c.args, "<ENTER> @shot menu E\n<FOO>", c.redirect, c.runner);
         EXPECT_EQ(r.status, 2);

@@ -2,12 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/sdl/options.h"
+#include "tests/file_support.h"
 
 namespace {
 
@@ -101,13 +100,7 @@ TEST(CommandLine, HelpThatCannotBeWrittenFails)
     EXPECT_EQ(r.err.rfind("tintpuzzler: cannot write to standard output", 0), 0u) << r.err;
 }
 
-std::string read_source(const char* path)
-{
-    std::ifstream in(std::string(TINT_SOURCE_DIR "/") + path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using filetest::read_source;
 
 TEST(CommandLine, ManualAndManualPageDescribeEveryOption)
 {

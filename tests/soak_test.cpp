@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <thread>
 
+#include "tests/file_support.h"
 #include "tests/soak/soak.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -332,8 +333,7 @@ TEST(Soak, TheReplayDriverRunsGeneratedScripts)
                                     std::to_string(soak::clock_for(seed)) + " " + script + " 2> " + errors;
         const int raw = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(raw)) << command;
-        std::ifstream err(errors);
-        const std::string message((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+        const std::string message = filetest::read_file(errors);
         EXPECT_EQ(WEXITSTATUS(raw), in_process.status) << command << "\n" << message;
         const bool out_of_keys = in_process.status == 3;
         EXPECT_EQ(message.empty(), !out_of_keys) << message;
