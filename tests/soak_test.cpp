@@ -198,6 +198,23 @@ TEST(Soak, RandomKeyStreamsKeepEveryInvariant)
     }
     std::printf("soak: %zu runs, %zu key codes, %zu ended by Exit, %.0f ms (slowest run %.0f ms)\n  %s\n", runs, typed,
                 exits, real_ms, slowest_ms, coverage.summary().c_str());
+
+    // Invariants only hold where the streams go: a generator that stopped
+    // reaching boards or the ends of games would still pass them all. Each
+    // floor is about a quarter of the rarest rate seen over several seeds.
+    struct Floor {
+        const char* what;
+        std::size_t seen, codes_per_one;
+    };
+    for (const Floor& f : {Floor{"menus", coverage.menus, 1000}, Floor{"settings screens", coverage.settings, 1000},
+                           Floor{"settings being edited", coverage.pickers, 5000},
+                           Floor{"error boxes", coverage.error_boxes, 25000},
+                           Floor{"instruction pages", coverage.instructions, 10000},
+                           Floor{"title pages", coverage.titles, 125000}, Floor{"boards", coverage.boards, 50},
+                           Floor{"scored rows", coverage.scored_rows, 10}, Floor{"wins", coverage.wins, 25000},
+                           Floor{"blank phases of a win", coverage.blank_phases, 125000},
+                           Floor{"losses", coverage.losses, 25000}, Floor{"exits", coverage.exits, 50000}})
+        EXPECT_GE(f.seen, typed / f.codes_per_one) << f.what << " in " << typed << " key codes";
 }
 
 #ifdef SOAK_LEAK_CHECK
