@@ -41,9 +41,12 @@ define install_missing
 	fi
 endef
 
-# The game and the replay driver only, in Release. Configured once; a build
-# with nothing to do prints nothing, so a second make play starts at once.
-LEAN = -DCMAKE_BUILD_TYPE=Release -DTINT_TESTS=OFF -DTINT_BENCH=OFF -DCMAKE_TARGET_MESSAGES:BOOL=OFF
+# The game and the replay driver only, in Release. Configured again only when
+# the cache holds other settings than these; a build with nothing to do
+# prints nothing, so a second make play starts at once.
+LEAN_CACHE = CMAKE_BUILD_TYPE:STRING=Release TINT_WINDOW:BOOL=ON TINT_TESTS:BOOL=OFF TINT_BENCH:BOOL=OFF \
+             TINT_SANITIZE:BOOL=OFF CMAKE_TARGET_MESSAGES:BOOL=OFF
+LEAN = $(addprefix -D,$(LEAN_CACHE))
 
 .PHONY: all deps deps-play deps-deb deps-web build web serve measure-web play test bench-build bench measure soak fuzz deb screenshots clean
 
@@ -64,7 +67,8 @@ deps: deps-web
 	@command -v npm >/dev/null || { $(SUDO) apt-get update && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y npm; }
 
 build: deps-play
-	@grep -qs '^CMAKE_TARGET_MESSAGES:BOOL=OFF' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(LEAN)
+	@(for setting in $(LEAN_CACHE); do grep -qsx "$$setting" $(BUILD)/CMakeCache.txt || exit 1; done) \
+	  || cmake -S . -B $(BUILD) $(LEAN)
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 
 play: build
