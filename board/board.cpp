@@ -8,6 +8,8 @@
 
 namespace tp {
 
+namespace {
+
 // Coordinates truncate toward zero, so the corners reach one pixel further
 // left and up than right and down.
 void diamond(double cx, double cy)
@@ -19,6 +21,8 @@ void diamond(double cx, double cy)
     lineto(static_cast<int>(cx), static_cast<int>(cy - h));
     lineto(static_cast<int>(cx - h), static_cast<int>(cy));
 }
+
+}  // namespace
 
 void draw_board()
 {

@@ -12,13 +12,11 @@ int setgraph();
 void setscale();
 
 void draw_board();
-void diamond(double cx, double cy);
 
 // What getguesses returns.
 constexpr int GUESS_ENTERED = 1;
 constexpr int GUESS_ABANDONED = -2;
 int getguesses();
-void plus_cursor(int xp, int yp);
 
 // Where the prompt and the messages above the board stand (top centre).
 int message_x();

@@ -17,6 +17,13 @@ const char abandon_prompt[] = "Terminate current game? (Y/N)";
 // Off both arms of the cursor, so it reads the hole's own colour.
 std::int16_t arm() { return peg_space / 8; }
 
+void plus_cursor(int xp, int yp)
+{
+    const std::int16_t d = arm();
+    line(xp - d, yp, xp + d, yp);
+    line(xp, yp - d, xp, yp + d);
+}
+
 void erase_cursor(std::int16_t posx, std::int16_t posy)
 {
     setcolor(getpixel(x[posx] + arm(), posy + arm()));
@@ -24,13 +31,6 @@ void erase_cursor(std::int16_t posx, std::int16_t posy)
 }
 
 }  // namespace
-
-void plus_cursor(int xp, int yp)
-{
-    const std::int16_t d = arm();
-    line(xp - d, yp, xp + d, yp);
-    line(xp, yp - d, xp, yp + d);
-}
 
 int getguesses()
 {

@@ -1,5 +1,6 @@
 // The instructions page, shown twice: first under a note box about the
 // documentation file, then alone in a frame round the whole screen.
+#include "game/state.h"
 #include "platform/console.h"
 #include "screens/screens.h"
 

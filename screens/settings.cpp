@@ -42,6 +42,57 @@ void write_value(int value, bool back)
         cprintf(back ? "\b\b\b %d " : " %d ", value);
 }
 
+void hots(const int* cols, const int* rows, Boolean hots_on)
+{
+    int n;
+
+    if (hots_on == TRUE)
+        textcolor(YELLOW);
+    else
+        textcolor(BLUE);
+    for (n = 0; n <= 3; ++n) {
+        gotoxy(cols[n], rows[n]);
+        cputs(hot_letters[n]);
+    }
+    textcolor(BLUE);
+}
+
+int changeval(int currentval, int minval, int maxval, int startposx, int startposy, Boolean redisplay)
+{
+    int cmd = 0;
+
+    for (;;) {
+        if (cmd == KEY_ENTER) redisplay = TRUE;
+        if (redisplay == FALSE) textbackground(GREEN);
+        textcolor(WHITE);
+        gotoxy(startposx + (currentval - minval) * 3, startposy);
+        write_value(currentval, false);
+        textbackground(CYAN);
+        textcolor(BLUE);
+        if (redisplay == TRUE) return currentval;
+
+        cmd = toupper(getch());
+        if (cmd == KEY_EXTENDED) {
+            cmd = getch();
+            if (cmd == SCAN_LEFT && currentval > minval) {
+                write_value(currentval, true);
+                --currentval;
+            } else if (cmd == SCAN_RIGHT && currentval < maxval) {
+                write_value(currentval, true);
+                ++currentval;
+            }
+        } else if (is_yes_no(currentval)) {
+            if (cmd == 'Y' || cmd == 'N') {
+                write_value(currentval, true);
+                currentval = cmd == 'Y' ? 0 : 1;
+            }
+        } else if (cmd - '0' >= minval && cmd - '0' <= maxval) {
+            write_value(currentval, true);
+            currentval = cmd - '0';
+        }
+    }
+}
+
 // Runs the picker of one field: with REDISPLAY only shows the current value.
 void pick(Field field, const Layout& at, Boolean redisplay)
 {
@@ -122,57 +173,6 @@ void update_count(const Layout& at, std::uint32_t combos)
 }
 
 }  // namespace
-
-void hots(const int* cols, const int* rows, Boolean hots_on)
-{
-    int n;
-
-    if (hots_on == TRUE)
-        textcolor(YELLOW);
-    else
-        textcolor(BLUE);
-    for (n = 0; n <= 3; ++n) {
-        gotoxy(cols[n], rows[n]);
-        cputs(hot_letters[n]);
-    }
-    textcolor(BLUE);
-}
-
-int changeval(int currentval, int minval, int maxval, int startposx, int startposy, Boolean redisplay)
-{
-    int cmd = 0;
-
-    for (;;) {
-        if (cmd == KEY_ENTER) redisplay = TRUE;
-        if (redisplay == FALSE) textbackground(GREEN);
-        textcolor(WHITE);
-        gotoxy(startposx + (currentval - minval) * 3, startposy);
-        write_value(currentval, false);
-        textbackground(CYAN);
-        textcolor(BLUE);
-        if (redisplay == TRUE) return currentval;
-
-        cmd = toupper(getch());
-        if (cmd == KEY_EXTENDED) {
-            cmd = getch();
-            if (cmd == SCAN_LEFT && currentval > minval) {
-                write_value(currentval, true);
-                --currentval;
-            } else if (cmd == SCAN_RIGHT && currentval < maxval) {
-                write_value(currentval, true);
-                ++currentval;
-            }
-        } else if (is_yes_no(currentval)) {
-            if (cmd == 'Y' || cmd == 'N') {
-                write_value(currentval, true);
-                currentval = cmd == 'Y' ? 0 : 1;
-            }
-        } else if (cmd - '0' >= minval && cmd - '0' <= maxval) {
-            write_value(currentval, true);
-            currentval = cmd - '0';
-        }
-    }
-}
 
 void changesettings()
 {
