@@ -24,38 +24,45 @@ void fill_diamond(std::int16_t k, int color)
 
 }  // namespace
 
-std::int16_t checkrow()
+Score score_guess(const std::int16_t guess[7], const std::int16_t secret[7], std::int16_t positions)
 {
     std::int16_t temppeg[7];
     std::int16_t tempcode[7];
-    std::int16_t numblacks = 0;
-    std::int16_t numwhites = 0;
+    Score score{0, 0};
 
-    for (std::int16_t n = 1; n <= npegs; ++n) {
-        temppeg[n] = getpixel(x[n], y[rownum]);
-        tempcode[n] = code[n];
+    for (std::int16_t n = 1; n <= positions; ++n) {
+        temppeg[n] = guess[n];
+        tempcode[n] = secret[n];
         if (temppeg[n] == tempcode[n]) {
-            ++numblacks;
+            ++score.blacks;
             temppeg[n] = SCORED_GUESS;
             tempcode[n] = MATCHED_CODE;
         }
     }
 
-    for (std::int16_t n = 1; n <= npegs; ++n) {
-        for (std::int16_t i = 1; i <= npegs; ++i) {
+    for (std::int16_t n = 1; n <= positions; ++n) {
+        for (std::int16_t i = 1; i <= positions; ++i) {
             if (tempcode[i] == temppeg[n]) {
-                ++numwhites;
+                ++score.whites;
                 tempcode[i] = MATCHED_CODE;
                 break;
             }
         }
     }
+    return score;
+}
+
+std::int16_t checkrow()
+{
+    std::int16_t guess[7];
+    for (std::int16_t n = 1; n <= npegs; ++n) guess[n] = static_cast<std::int16_t>(getpixel(x[n], y[rownum]));
+    const Score score = score_guess(guess, code, npegs);
 
     std::int16_t k = 0;
-    for (; k < numblacks; ++k) fill_diamond(k, BLACK);
-    for (; k < numblacks + numwhites; ++k) fill_diamond(k, WHITE);
+    for (; k < score.blacks; ++k) fill_diamond(k, BLACK);
+    for (; k < score.blacks + score.whites; ++k) fill_diamond(k, WHITE);
 
-    return numblacks == npegs ? ROW_SOLVED : ROW_OPEN;
+    return score.blacks == npegs ? ROW_SOLVED : ROW_OPEN;
 }
 
 }  // namespace tp

@@ -1,5 +1,6 @@
-// Row scoring on the real board: a row painted through the entry, a chosen
-// code, and the diamonds read back from the page.
+// Row scoring: the counts of a guess against a code, and on the real board a
+// row painted through the entry, a chosen code, and the diamonds read back
+// from the page.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,6 +30,40 @@ std::string diamond_problem(const Page& p, const Geom& g, int k, int want)
         p.at(cx, cy - 4) != BOARD)
         return "diamond " + std::to_string(k) + " outline broken";
     return "";
+}
+
+// Arrays as the game keeps them, from position 1; entry 0 and the positions
+// past the setting hold a colour both share, which must not count.
+constexpr std::int16_t beyond_positions = 9;
+
+void fill_positions(std::int16_t (&pegs)[7], const std::string& letters)
+{
+    for (auto& p : pegs) p = beyond_positions;
+    for (std::size_t n = 0; n < letters.size(); ++n) pegs[n + 1] = static_cast<std::int16_t>(colour_of(letters[n]));
+}
+
+TEST(Scoring, CountsBlacksThenWhites)
+{
+    const Case cases[] = {
+        {4, "KBGY", "KBGY", 4, 0},      // all black
+        {6, "RGBYWK", "GBYWKR", 0, 6},  // all white
+        {4, "RGBY", "WWKK", 0, 0},      // nothing in common
+        {4, "RRKK", "KBRR", 0, 3},      // one K in the guess earns one white, not two
+        {4, "RGBY", "RRRR", 1, 0},      // the code's one R is used up by the black
+        {4, "RRGB", "RGGG", 2, 0},      // blacks first: the G in place is not spent on a white
+        {4, "RRGB", "GRRR", 1, 2},      // repeats on both sides
+        {6, "KKBBGG", "BBGGKK", 0, 6},  // every pair in the wrong place
+        {3, "RGB", "RBG", 1, 2},        // the fewest positions
+        {5, "RGBYW", "RBGKK", 1, 2},    // an odd count
+    };
+    for (const Case& c : cases) {
+        std::int16_t guess[7], secret[7];
+        fill_positions(guess, c.guess);
+        fill_positions(secret, c.code);
+        const tp::Score s = tp::score_guess(guess, secret, static_cast<std::int16_t>(c.npegs));
+        EXPECT_EQ(s.blacks, c.blacks) << c.code << " against " << c.guess;
+        EXPECT_EQ(s.whites, c.whites) << c.code << " against " << c.guess;
+    }
 }
 
 TEST(Scoring, DiamondsForEachScore)
