@@ -37,12 +37,22 @@ protected:
 
 TEST_F(Code, RandomScalesTheFullProductWithoutOverflow)
 {
-    for (unsigned seed : {1u, 77u, 40000u, 65535u}) {
-        for (std::int16_t num : {4, 5, 7, 8, 1000}) {
-            tp::srand(seed);
-            const long r = tp::rand();
-            tp::srand(seed);
-            EXPECT_EQ(tp::random(num), r * num / 32768) << "seed " << seed << ", num " << num;
+    // The first draw after each seed, truncated: the products for 1000 and
+    // 32767 need more than 16 bits, and 513.85 must not round up.
+    const std::int16_t nums[6] = {4, 5, 7, 8, 1000, 32767};
+    const struct {
+        unsigned seed;
+        std::int16_t expected[6];
+    } table[] = {
+        {1, {2, 2, 3, 4, 513, 16837}},
+        {77, {2, 2, 3, 4, 567, 18596}},
+        {40000, {2, 2, 4, 4, 573, 18781}},
+        {65535, {0, 0, 0, 0, 98, 3237}},
+    };
+    for (const auto& row : table) {
+        for (int i = 0; i < 6; ++i) {
+            tp::srand(row.seed);
+            EXPECT_EQ(tp::random(nums[i]), row.expected[i]) << "seed " << row.seed << ", num " << nums[i];
         }
     }
 }
