@@ -1,10 +1,9 @@
 // The picture a person sees: colour numbers to RGB, text cells to glyphs,
-// frames that join, the text cursor, and code page 437 for text shots.
+// frames that join, the text cursor.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "platform/fonts.h"
@@ -144,21 +143,6 @@ TEST(Render, CursorIsAnUnderlineInTheCellsForeground)
     d->cursor_row = 26;
     tp::render_text(*d, p.px.get());
     for (int y = 0; y < H; y += 7) EXPECT_EQ(p.at(W - 1, y), 0x000000u);
-}
-
-TEST(Render, CodePage437ForTextShots)
-{
-    const std::pair<int, char32_t> samples[] = {
-        {'A', U'A'},      {' ', U' '},      {'~', U'~'},      {1, U'\u263A'},   {127, U'\u2302'}, {128, U'\u00C7'},
-        {186, U'\u2551'}, {187, U'\u2557'}, {188, U'\u255D'}, {200, U'\u255A'}, {201, U'\u2554'}, {205, U'\u2550'},
-        {219, U'\u2588'}, {225, U'\u00DF'}, {227, U'\u03C0'}, {254, U'\u25A0'}, {255, U'\u00A0'},
-    };
-    for (const auto& [code, uni] : samples)
-        EXPECT_EQ(tp::cp437_to_unicode(static_cast<unsigned char>(code)), uni) << code;
-    // Every code has its own character.
-    std::set<char32_t> all;
-    for (int c = 0; c < 256; ++c) all.insert(tp::cp437_to_unicode(static_cast<unsigned char>(c)));
-    EXPECT_EQ(all.size(), 256u);
 }
 
 }  // namespace

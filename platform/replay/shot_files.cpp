@@ -10,6 +10,7 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/cp437.h"
 #include "platform/render.h"
 #include "platform/replay/png.h"
 

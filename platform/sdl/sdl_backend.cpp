@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/present/icon.h"

@@ -1,7 +1,7 @@
 #include "platform/sdl/sdl_keys.h"
 
+#include "platform/cp437.h"
 #include "platform/keys.h"
-#include "platform/render.h"
 
 namespace tp::sdl {
 

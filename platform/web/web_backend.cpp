@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/render.h"
