@@ -36,7 +36,6 @@ struct State {
     int fill_color = WHITE;
     int thickness = NORM_WIDTH;
     int font = DEFAULT_FONT;
-    int direction = HORIZ_DIR;
     int size = 1;
     int hjust = LEFT_TEXT;
     int vjust = TOP_TEXT;
@@ -227,8 +226,8 @@ void paint_span(unsigned char* page, int y, int left, int right)
         for (; x <= right; ++x) row[x] = cycle[x & 7];
         return;
     }
-    // Styles other than empty and interleave paint solid: the game uses no others.
-    std::memset(row + left, st.fill_style == EMPTY_FILL ? 0 : st.fill_color, count);
+    // Styles other than interleave paint solid: the game uses no others.
+    std::memset(row + left, st.fill_color, count);
 }
 
 // ---------------------------------------------------------------- text
@@ -239,21 +238,13 @@ double stroke_scale() { return static_cast<double>(text_size()) / STROKE_UNITS_P
 
 int stroke_pixels(long units) { return static_cast<int>(std::floor(units * stroke_scale() + 0.5)); }
 
-// Maps a pixel of the text's own upright box (tx along the text, ty down) to
-// the screen: upright, or turned a quarter counter-clockwise to read upwards.
+// Maps a pixel of the text's box (tx along the text, ty down) to the screen.
 struct TextBox {
     int left, top;  // screen position of the box
-    int length;     // extent along the text
     unsigned char* page;
     int colour;
 
-    void put(int tx, int ty) const
-    {
-        if (st.direction == HORIZ_DIR)
-            plot(page, left + tx, top + ty, colour);
-        else
-            plot(page, left + ty, top + length - 1 - tx, colour);
-    }
+    void put(int tx, int ty) const { plot(page, left + tx, top + ty, colour); }
 };
 
 struct StrokeTarget {
@@ -415,8 +406,6 @@ void setvisualpage(int page)
 
 void setcolor(int color) { st.color = clamp_colour(color); }
 
-int getcolor() { return st.color; }
-
 void setfillstyle(int pattern, int color)
 {
     if (pattern < 0 || pattern > 12) {
@@ -436,16 +425,15 @@ void setlinestyle(int /*linestyle*/, unsigned /*upattern*/, int thickness)
     st.thickness = thickness;
 }
 
-void settextstyle(int font, int direction, int charsize)
+void settextstyle(int font, int /*direction*/, int charsize)
 {
     st.font = font == TRIPLEX_FONT ? TRIPLEX_FONT : DEFAULT_FONT;
-    st.direction = direction == VERT_DIR ? VERT_DIR : HORIZ_DIR;
     st.size = charsize;
 }
 
 void settextjustify(int horiz, int vert)
 {
-    if (horiz < 0 || horiz > 2 || vert < 0 || vert > 2) {
+    if (horiz < LEFT_TEXT || horiz > CENTER_TEXT || vert < 0 || vert > 2) {
         st.error = GR_ERROR;
         return;
     }
@@ -545,24 +533,20 @@ int textheight(const char* /*text*/)
 void outtext(const char* text)
 {
     if (text == nullptr) return;
-    const int along = textwidth(text);
-    const int across = textheight(text);
-    // On screen the box is along x across for upright text, across x along when turned.
-    const int w = st.direction == HORIZ_DIR ? along : across;
-    const int h = st.direction == HORIZ_DIR ? across : along;
+    const int w = textwidth(text);
+    const int h = textheight(text);
     int left = st.cx, top = st.cy;
     if (st.hjust == CENTER_TEXT) left -= w / 2;
-    if (st.hjust == RIGHT_TEXT) left -= w - 1;
     if (st.vjust == CENTER_TEXT) top -= h / 2;
     if (st.vjust == BOTTOM_TEXT) top -= h - 1;
 
-    const TextBox box{left, top, along, active_page(), st.color};
+    const TextBox box{left, top, active_page(), st.color};
     if (st.font == DEFAULT_FONT)
         draw_bitmap_text(box, text);
     else
         draw_stroked_text(box, text);
 
-    if (st.hjust == LEFT_TEXT && st.direction == HORIZ_DIR) st.cx += along;
+    if (st.hjust == LEFT_TEXT) st.cx += w;
     changed();
 }
 

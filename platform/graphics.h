@@ -13,12 +13,13 @@ enum graphics_drivers { DETECT = 0, EGA = 3, VGA = 9 };
 // Every mode number gives the one 640x350 two-page mode; the game asks for this one.
 enum graphics_modes { MODE_640X350 = 1 };
 enum graphics_errors { grOk = 0, grNotDetected = -2 };
-enum fill_styles { EMPTY_FILL = 0, SOLID_FILL = 1, INTERLEAVE_FILL = 9 };
+enum fill_styles { SOLID_FILL = 1, INTERLEAVE_FILL = 9 };
 enum line_styles { SOLID_LINE = 0 };
 enum line_widths { NORM_WIDTH = 1, THICK_WIDTH = 3 };
 enum text_fonts { DEFAULT_FONT = 0, TRIPLEX_FONT = 1 };
-enum text_directions { HORIZ_DIR = 0, VERT_DIR = 1 };
-enum text_just { LEFT_TEXT = 0, CENTER_TEXT = 1, RIGHT_TEXT = 2, BOTTOM_TEXT = 0, TOP_TEXT = 2 };
+// Text is always upright, the only direction the game writes in.
+enum text_directions { HORIZ_DIR = 0 };
+enum text_just { LEFT_TEXT = 0, CENTER_TEXT = 1, BOTTOM_TEXT = 0, TOP_TEXT = 2 };
 
 // Built into the program, so that no driver or font file is ever read.
 extern const unsigned char EGAVGA_driver[];
@@ -40,7 +41,6 @@ void setactivepage(int page);
 void setvisualpage(int page);
 
 void setcolor(int color);
-int getcolor();
 void setfillstyle(int pattern, int color);
 void setlinestyle(int linestyle, unsigned upattern, int thickness);
 void settextstyle(int font, int direction, int charsize);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -99,7 +100,7 @@ TEST_F(Graphics, SetgraphmodeClearsBothPagesAndResetsEveryDefault)
     tp::setcolor(4);
     tp::setfillstyle(9, 2);
     tp::setlinestyle(0, 1, 3);
-    tp::settextstyle(1, 1, 5);
+    tp::settextstyle(1, 0, 5);
     tp::settextjustify(1, 1);
     tp::moveto(100, 100);
     tp::restorecrtmode();
@@ -113,11 +114,10 @@ TEST_F(Graphics, SetgraphmodeClearsBothPagesAndResetsEveryDefault)
     std::vector<unsigned char> blank(tp::SCREEN_W * tp::SCREEN_H, 0);
     EXPECT_EQ(snapshot(0), blank);
     EXPECT_EQ(snapshot(1), blank);
-    EXPECT_EQ(tp::getcolor(), 15);
     EXPECT_EQ(tp::getx(), 0);
     EXPECT_EQ(tp::gety(), 0);
 
-    // Drawing goes to page 0, solid 1-pixel lines, solid fill in 15.
+    // Drawing goes to page 0 in colour 15, solid 1-pixel lines, solid fill in 15.
     tp::rectangle(10, 10, 30, 20);
     EXPECT_EQ(page(0)[10 * tp::SCREEN_W + 20], 15);
     EXPECT_EQ(page(0)[9 * tp::SCREEN_W + 20], 0);
@@ -384,6 +384,35 @@ TEST_F(Graphics, FillReachesEveryCornerOfAComplexArea)
     for (int x = 20; x < 620; x += 10) EXPECT_EQ(tp::getpixel(x + 2, 100), 0) << "tooth at " << x;
 }
 
+TEST_F(Graphics, SettersRefuseWhatTheyDoNotKnowAndKeepTheirState)
+{
+    tp::setcolor(10);
+    tp::setfillstyle(1, 3);
+    tp::setlinestyle(0, 0, 3);
+    tp::settextjustify(1, 2);
+    const std::function<void()> refused[] = {
+        [] { tp::setfillstyle(13, 5); },
+        [] { tp::setlinestyle(0, 0, 2); },
+        [] { tp::settextjustify(2, 2); },  // right-justified text is not drawn
+        [] { tp::settextjustify(0, 3); },
+    };
+    for (const auto& call : refused) {
+        call();
+        EXPECT_LT(tp::graphresult(), 0);
+        EXPECT_EQ(tp::graphresult(), 0) << "the error is reported once";
+    }
+    // Still a thick frame filled in 3, and text centred on its point.
+    tp::rectangle(100, 100, 200, 150);
+    tp::floodfill(150, 125, 10);
+    EXPECT_EQ(tp::getpixel(150, 99), 10);
+    EXPECT_EQ(tp::getpixel(150, 125), 3);
+    tp::cleardevice();
+    tp::moveto(400, 200);
+    tp::outtext("MM");
+    EXPECT_EQ(tp::getx(), 400);
+    EXPECT_EQ(extent(10).x0, 392);
+}
+
 // ---------------------------------------------------------------- text
 
 TEST_F(Graphics, BitmapTextJustificationAndAdvance)
@@ -393,8 +422,8 @@ TEST_F(Graphics, BitmapTextJustificationAndAdvance)
         int x0, y0;  // expected top-left of the 40x8 cell box at (300, 100)
         bool advances;
     } cases[] = {
-        {0, 2, 300, 100, true}, {1, 2, 280, 100, false}, {2, 2, 261, 100, false},
-        {0, 1, 300, 96, true},  {1, 1, 280, 96, false},  {0, 0, 300, 93, true},
+        {0, 2, 300, 100, true}, {1, 2, 280, 100, false}, {0, 1, 300, 96, true},
+        {1, 1, 280, 96, false}, {0, 0, 300, 93, true},   {1, 0, 280, 93, false},
     };
     for (const Case& c : cases) {
         tp::cleardevice();
@@ -539,7 +568,7 @@ TEST_F(Graphics, StrokedTextJustifiesOnItsBox)
         int hj, vj, left, top;
     } cases[] = {
         {1, 1, 320 - w / 2, 175 - h / 2},
-        {2, 0, 320 - w + 1, 175 - h + 1},
+        {1, 0, 320 - w / 2, 175 - h + 1},
     };
     for (const Case& c : cases) {
         tp::cleardevice();
@@ -557,30 +586,6 @@ TEST_F(Graphics, StrokedTextJustifiesOnItsBox)
         EXPECT_LE(b.y1, c.top + h - 1);
         EXPECT_EQ(tp::getx(), 320) << "only left-justified text advances";
     }
-}
-
-TEST_F(Graphics, VerticalTextReadsUpwardsAndStays)
-{
-    tp::settextstyle(0, 1, 1);
-    tp::settextjustify(0, 2);
-    tp::setcolor(12);
-    tp::moveto(200, 100);
-    tp::outtext("AB");
-    Box b = extent(12);
-    EXPECT_GE(b.x0, 200);
-    EXPECT_LE(b.x1, 207);
-    EXPECT_GE(b.y0, 100);
-    EXPECT_LE(b.y1, 115);
-    EXPECT_EQ(tp::getx(), 200);
-    // Turned counter-clockwise: the top of the letters faces left, so "A"
-    // (the first letter) is the lower half.
-    Box a = b;
-    tp::cleardevice();
-    tp::moveto(200, 100);
-    tp::outtext("A ");
-    b = extent(12);
-    EXPECT_GE(b.y0, 108);
-    EXPECT_EQ(b.y1, a.y1);
 }
 
 }  // namespace

@@ -31,9 +31,8 @@ struct Shot {
     Display screen;  // the whole machine's screen when the shot was taken
 
     bool graphics() const { return screen.graphics; }
-    // Visible page, or page 0/1.
+    // Visible page.
     int pixel(int px, int py) const { return screen.pages[screen.visual_page][py * SCREEN_W + px]; }
-    int page_pixel(int page, int px, int py) const { return screen.pages[page][py * SCREEN_W + px]; }
     // Text screen, columns and rows from 1.
     unsigned char ch(int col, int row) const { return screen.cells[(row - 1) * TEXT_COLS + col - 1].ch; }
     int fg(int col, int row) const { return screen.cells[(row - 1) * TEXT_COLS + col - 1].attr & 15; }
