@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/display_mut.h"
 #include "platform/machine.h"
 
 namespace tp {

@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/fonts.h"
+#include "platform/display_mut.h"
 #include "platform/machine.h"
 #include "platform/strokefont.h"
 

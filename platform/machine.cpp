@@ -1,6 +1,7 @@
 #include "platform/machine.h"
 
 #include "platform/console.h"
+#include "platform/display_mut.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 

@@ -27,9 +27,9 @@ struct Display {
     std::uint64_t serial = 0;  // changes whenever what is on view may have changed
 };
 
-// Read-only for back ends; the two layers write through display_mut().
+// What is on view, for back ends to show; only the machine's own layers
+// write it (display_mut.h).
 const Display& display();
-Display& display_mut();
 
 // Back to power-on: blank text screen (attribute 07), cursor at 1,1,
 // _wscroll 1, blank pages, default drawing state, no exit handlers,

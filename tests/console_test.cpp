@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/testing/queue_backend.h"
 
@@ -28,7 +29,15 @@ protected:
     {
         tp::reset_console();
         // A screen full of dots shows any write or scroll outside the window.
-        for (tp::Cell& c : tp::display_mut().cells) c = tp::Cell{'.', 0x07};
+        // Rows written with _wscroll off never scroll, the last one included.
+        const std::string dots(tp::TEXT_COLS, '.');
+        tp::_wscroll = 0;
+        for (int row = 1; row <= tp::TEXT_ROWS; ++row) {
+            tp::gotoxy(1, row);
+            tp::cputs(dots.c_str());
+        }
+        tp::_wscroll = 1;
+        tp::gotoxy(1, 1);
     }
 
     // Window rows filled with "AAA..", "BBB..", ... through the console itself.
@@ -227,7 +236,7 @@ TEST_F(Console, TextmodeRestoresWholeScreenAndNormalAttribute)
     tp::window(10, 10, 20, 20);
     tp::textcolor(15);
     tp::textbackground(3);
-    tp::display_mut().graphics = true;
+    tp::setgraphmode(tp::MODE_640X350);
     tp::textmode(tp::LASTMODE);
     tp::text_info ti;
     tp::gettextinfo(&ti);

@@ -19,6 +19,7 @@
 #include "game/run.h"
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/replay/command_line.h"
 #include "platform/replay/replay.h"
@@ -378,19 +379,23 @@ struct TempDir {
 // A text screen with a framed corner and colours, then a graphics screen on page 1.
 void two_mode_program()
 {
-    tp::Display& d = tp::display_mut();
-    d.cells[0] = {201, 0x1F};
-    d.cells[1] = {205, 0x1F};
-    d.cells[2] = {'O', 0x31};
-    d.cells[3] = {'k', 0x74};
-    d.cells[4] = {0, 0x07};
-    d.cells[25 * 80 - 1] = {188, 0x0E};
+    const std::pair<int, int> cells[] = {{201, 0x1F}, {205, 0x1F}, {'O', 0x31}, {'k', 0x74}, {0, 0x07}};
+    for (const auto& [ch, attr] : cells) {
+        tp::textbackground(attr >> 4);
+        tp::textcolor(attr & 15);
+        tp::putch(ch);
+    }
+    tp::_wscroll = 0;  // the bottom right cell without a scroll
+    tp::gotoxy(80, 25);
+    tp::textcolor(14);
+    tp::putch(188);
     tp::getch();
-    d.graphics = true;
-    d.visual_page = 1;
-    d.pages[0][0] = 3;
-    d.pages[1][349 * 640 + 639] = 15;
-    d.pages[1][640 + 2] = 12;
+    tp::setgraphmode(tp::MODE_640X350);
+    tp::putpixel(0, 0, 3);
+    tp::setactivepage(1);
+    tp::putpixel(639, 349, 15);
+    tp::putpixel(2, 1, 12);
+    tp::setvisualpage(1);
     tp::getch();
     tp::exit(0);
 }

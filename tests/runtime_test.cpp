@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/graphics.h"
 #include "platform/guarded.h"
 #include "platform/machine.h"
 #include "platform/testing/queue_backend.h"
@@ -164,7 +165,7 @@ TEST_F(Runtime, RunProgramStartsFromPowerOn)
         tp::textbackground(4);
         tp::_wscroll = 0;
         tp::_setcursortype(tp::_NOCURSOR);
-        tp::display_mut().graphics = true;
+        tp::setgraphmode(tp::MODE_640X350);
         tp::cputs("left over");
         tp::srand(77);
     });
