@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_keys.h"
 
 namespace {

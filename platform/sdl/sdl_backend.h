@@ -15,28 +15,6 @@
 
 namespace tp::sdl {
 
-// Typed-ahead key codes, oldest first. Full means the newest is dropped,
-// as a PC keyboard buffer does.
-class KeyQueue {
-public:
-    static constexpr int CAPACITY = 256;
-    bool empty() const { return count_ == 0; }
-    int size() const { return count_; }
-    // arrived_ms: when the key came, on the clock the window records with.
-    bool push(unsigned char code, std::int64_t arrived_ms = 0);
-    // The codes of one key action: the two codes of an extended key go in
-    // together or not at all; the characters of a text while there is room.
-    bool push_key(const KeyAction& action, std::int64_t arrived_ms = 0);
-    int pop();  // -1 when empty
-    std::int64_t front_arrival() const { return arrived_[head_]; }
-
-private:
-    unsigned char codes_[CAPACITY] = {};
-    std::int64_t arrived_[CAPACITY] = {};
-    int head_ = 0;
-    int count_ = 0;
-};
-
 class SdlBackend final : public Backend {
 public:
     SdlBackend();
