@@ -9,7 +9,9 @@ import subprocess
 import sys
 import tempfile
 
-from xsession import TIMEOUT, check, tally
+# xsession lives in tools/: the start-up measurement in bench/ uses it too.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from xsession import TIMEOUT, check, tally  # noqa: E402
 
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 APP_ID = "org.tintpuzzler.Tintpuzzler"

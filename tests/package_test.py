@@ -12,8 +12,10 @@ import subprocess
 import sys
 import tempfile
 
-from install_test import check_tree, project_version, versions
-from xsession import TIMEOUT, Game, check, main, run
+# xsession lives in tools/: the start-up measurement in bench/ uses it too.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from install_test import check_tree, project_version, versions  # noqa: E402
+from xsession import TIMEOUT, Game, check, main, run  # noqa: E402
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 

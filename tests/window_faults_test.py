@@ -11,11 +11,15 @@ the window opens on the screen.
 Usage: window_faults_test.py BUILD_DIR
 """
 import itertools
+import os
 import subprocess
+import sys
 import time
 
-import xsession
-from xsession import TIMEOUT, Game, XServer, check, run
+# xsession lives in tools/: the start-up measurement in bench/ uses it too.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import xsession  # noqa: E402
+from xsession import TIMEOUT, Game, XServer, check, run  # noqa: E402
 
 # Closing must end the program this quickly (sanitizer builds included).
 AT_ONCE = 2.0

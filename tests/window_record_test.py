@@ -9,11 +9,14 @@ import os
 import re
 import struct
 import subprocess
+import sys
 import time
 import zlib
 
-import xsession
-from xsession import TIMEOUT, Game, check
+# xsession lives in tools/: the start-up measurement in bench/ uses it too.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import xsession  # noqa: E402
+from xsession import TIMEOUT, Game, check  # noqa: E402
 
 SRC_W, SRC_H = 640, 350
 

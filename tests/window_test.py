@@ -7,11 +7,14 @@ Usage: window_test.py BUILD_DIR
 """
 import os
 import subprocess
+import sys
 import time
 from collections import Counter
 
-import xsession
-from xsession import NO_GRAPHICS, TIMEOUT, Game, check
+# xsession lives in tools/: the start-up measurement in bench/ uses it too.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import xsession  # noqa: E402
+from xsession import NO_GRAPHICS, TIMEOUT, Game, check  # noqa: E402
 
 EGA = {
     0x000000: "black", 0x0000AA: "blue", 0x00AA00: "green", 0x00AAAA: "cyan",

@@ -1,7 +1,8 @@
-"""What the window scripts share: a private X server, the game running on
-it with its key and frame timestamps, the X11 requests a window manager
-would send, window dumps, the sanitizer suppressions for system libraries,
-and a running tally of checks."""
+"""What the window scripts in tests/ and the start-up measurement in
+bench/startup/ share: a private X server, the game running on it with its
+key and frame timestamps, the X11 requests a window manager would send,
+window dumps, the sanitizer suppressions for system libraries, and a
+running tally of checks."""
 import os
 import shutil
 import signal
