@@ -29,7 +29,7 @@
 
 #include "game/run.h"
 #include "platform/replay/replay.h"
-#include "platform/replay/script.h"
+#include "platform/script/reader.h"
 
 namespace fs = std::filesystem;
 
@@ -118,9 +118,9 @@ void plant(const Playground& p, const std::string& name)
 
 void check_shot_files(const std::string& text, const tp::replay::Result& plain)
 {
-    tp::replay::Script script;
+    tp::script::Script script;
     std::string error;
-    tp::replay::parse_script(text, script, error);
+    tp::script::parse_script(text, script, error);
     std::vector<std::string> names = script.trailing_shots;
     for (const auto& k : script.keys) names.insert(names.end(), k.shots.begin(), k.shots.end());
     if (names.empty() || names.size() > MAX_WRITTEN_SHOTS) return;
@@ -174,9 +174,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
 
-    tp::replay::Script script;
+    tp::script::Script script;
     std::string error;
-    const bool parsed = tp::replay::parse_script(text, script, error);
+    const bool parsed = tp::script::parse_script(text, script, error);
     if (!parsed && error.rfind("script line ", 0) != 0) broken("a refusal without a line", error);
     if (parsed && !error.empty()) broken("a message for a good script", error);
 

@@ -20,7 +20,7 @@
 #include "platform/present/recording.h"
 #include "platform/render.h"
 #include "platform/replay/replay.h"
-#include "platform/replay/script.h"
+#include "platform/script/reader.h"
 #include "tests/file_support.h"
 
 namespace {
@@ -181,7 +181,7 @@ TEST(Recording, ReplayShowsTheSameScreenAtEveryKey)
     ASSERT_EQ(window.seen.size(), presses + 1) << text;
 
     long clock = 0;
-    ASSERT_TRUE(tp::replay::recorded_clock(text, clock)) << text;
+    ASSERT_TRUE(tp::script::recorded_clock(text, clock)) << text;
     EXPECT_EQ(clock, 1766000000);
 
     // A shot before every key line of the recording, in order.
@@ -304,7 +304,7 @@ TEST(Recording, ClockLineIsReadBeforeTheFirstKey)
     };
     for (const Case& c : cases) {
         long clock = 0;
-        EXPECT_EQ(tp::replay::recorded_clock(c.text, clock), c.found) << c.text;
+        EXPECT_EQ(tp::script::recorded_clock(c.text, clock), c.found) << c.text;
         if (c.found) {
             EXPECT_EQ(clock, c.clock) << c.text;
         }
@@ -327,9 +327,9 @@ TEST(Recording, KeysAreWrittenAsTheScriptNamesThem)
     std::fclose(file);
     EXPECT_EQ(text.substr(text.find("a\n")), "a\n<#60>\n<#64>\n<#35>\n<SPACE>\n<ENTER>\n<ESC>\n<BKSP>\n<TAB>\n<#200>\n"
                                              "<LEFT>\n<#0>\n<#200>\n<#0>\n@wait 1234 z\n@shot last\n");
-    tp::replay::Script script;
+    tp::script::Script script;
     std::string error;
-    EXPECT_TRUE(tp::replay::parse_script(text, script, error)) << error;
+    EXPECT_TRUE(tp::script::parse_script(text, script, error)) << error;
     ASSERT_EQ(script.keys.size(), 16u);
     EXPECT_EQ(script.keys[15].code, 'z');
     EXPECT_EQ(script.keys[15].wait_ms, 1234);

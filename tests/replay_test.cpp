@@ -1,5 +1,6 @@
-// The scripted front end: key scripts, the virtual clock, shot timing and the
-// shot files, on small programs of the tests' own and on the game.
+// The scripted front end: the virtual clock, shot timing and the shot files,
+// on small programs of the tests' own and on the game. The scripts
+// themselves are read and written in script_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,167 +24,12 @@
 #include "platform/machine.h"
 #include "platform/replay/command_line.h"
 #include "platform/replay/replay.h"
-#include "platform/replay/script.h"
 #include "tests/file_support.h"
 
 namespace {
 
 using tp::replay::Options;
 using tp::replay::Result;
-using tp::replay::Script;
-
-// ---------------------------------------------------------------------------
-// Parsing
-
-struct GoodScript {
-    std::string text;
-    std::vector<int> codes;
-    std::vector<long> waits;            // per key; missing entries are 0
-    std::vector<std::string> shots;     // "k:name" for a shot on key k
-    std::vector<std::string> trailing;  // shots after the last key
-};
-
-TEST(ScriptParser, ReadsKeysWaitsAndShots)
-{
-    const GoodScript cases[] = {
-        {"kbgy", {107, 98, 103, 121}, {}, {}, {}},
-        {"<ENTER> <ESC> <SPACE> <TAB> <BKSP>", {13, 27, 32, 9, 8}, {}, {}, {}},
-        {"<LEFT> <RIGHT> <UP> <DOWN>", {0, 75, 0, 77, 0, 72, 0, 80}, {}, {}, {}},
-        {"<HOME> <END> <PGUP> <PGDN> <INS> <DEL>", {0, 71, 0, 79, 0, 73, 0, 81, 0, 82, 0, 83}, {}, {}, {}},
-        {"<F1> <F5> <F10>", {0, 59, 0, 63, 0, 68}, {}, {}, {}},
-        {"<#60> <#0> <#83> <#255> <#007>", {60, 0, 83, 255, 7}, {}, {}, {}},
-        // '<', '@' and '#' inside a word are plain characters.
-        {"a<b@c#d", {97, 60, 98, 64, 99, 35, 100}, {}, {}, {}},
-        // A comment runs to the end of its line, whatever it holds; CR LF and tabs separate.
-        {"a # <FOO> @bad \xff\r\n\tb #x\rc", {97, 98, 99}, {}, {}, {}},
-        {"", {}, {}, {}, {}},
-        {"# only a comment", {}, {}, {}, {}},
-        // Directives before a two-code key apply to its first code only.
-        {"@wait 500 @shot x <LEFT> y", {0, 75, 121}, {500, 0, 0}, {"0:x"}, {}},
-        {"a @shot one @wait 20 @shot two b", {97, 98}, {0, 20}, {"1:one", "1:two"}, {}},
-        {"@wait\n250 a @wait 0 b", {97, 98}, {250, 0}, {}, {}},
-        {"@wait 100 @wait 50 a", {97}, {150}, {}, {}},
-        {"a @shot end-1_x.y @wait 10", {97}, {}, {}, {"end-1_x.y"}},
-        {"@wait 2147483647 a", {97}, {2147483647}, {}, {}},
-        // Comments and waits between the shots of one key.
-        {"a @shot x # @shot no\n@wait 5 @shot y b", {97, 98}, {0, 5}, {"1:x", "1:y"}, {}},
-        // Leading zeros of a number take no room, however many there are.
-        {"<#" + std::string(5000, '0') + "65> @wait " + std::string(5000, '0') + "7 b", {65, 98}, {0, 7}, {}, {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text.substr(0, 80));
-        Script s;
-        std::string error;
-        ASSERT_TRUE(tp::replay::parse_script(c.text, s, error)) << error;
-        std::vector<int> codes;
-        std::vector<std::string> shots;
-        for (std::size_t k = 0; k < s.keys.size(); ++k) {
-            codes.push_back(s.keys[k].code);
-            EXPECT_EQ(s.keys[k].wait_ms, k < c.waits.size() ? c.waits[k] : 0) << "key " << k;
-            for (const auto& name : s.keys[k].shots) shots.push_back(std::to_string(k) + ":" + name);
-        }
-        EXPECT_EQ(codes, c.codes);
-        EXPECT_EQ(shots, c.shots);
-        EXPECT_EQ(s.trailing_shots, c.trailing);
-    }
-}
-
-struct BadScript {
-    std::string text;
-    std::string message;  // the whole message
-};
-
-TEST(ScriptParser, RejectsMalformedScriptsNamingLineAndToken)
-{
-    const BadScript cases[] = {
-        {"a\nb\n  <FOO> c", "script line 3: bad token '<FOO>': unknown key name"},
-        {"<enter>", "script line 1: bad token '<enter>': unknown key name"},
-        {"<ENTER>x", "script line 1: bad token '<ENTER>x': unknown key name"},
-        {"<#300>", "script line 1: bad token '<#300>': a raw key code is 0 to 255"},
-        {"<#-1>", "script line 1: bad token '<#-1>': a raw key code is 0 to 255"},
-        {"<#>", "script line 1: bad token '<#>': unknown key name"},
-        {"a\r\r\n\r@unknown", "script line 4: bad token '@unknown': unknown directive"},
-        {"@wait", "script line 1: bad token '@wait': missing number of milliseconds"},
-        {"@wait\n\nfive", "script line 3: bad token 'five': @wait needs a number of milliseconds from 0 to 2147483647"},
-        {"@wait -5", "script line 1: bad token '-5': @wait needs a number of milliseconds from 0 to 2147483647"},
-        {"@wait 99999999999999999999999",
-         "script line 1: bad token '99999999999999999999999': @wait needs a number of milliseconds from 0 to "
-         "2147483647"},
-        {"x @shot", "script line 1: bad token '@shot': missing shot name"},
-        {"@shot ../up", "script line 1: bad token '../up': a shot name is 1 to 200 letters, digits, '-', '_' and '.'"},
-        {"@shot ..", "script line 1: bad token '..': a shot name is 1 to 200 letters, digits, '-', '_' and '.'"},
-        {"@shot a/b", "script line 1: bad token 'a/b': a shot name is 1 to 200 letters, digits, '-', '_' and '.'"},
-        {"@shot " + std::string(201, 'n'), "script line 1: bad token '" + std::string(40, 'n') +
-                                               "...': a shot name is 1 to 200 letters, digits, '-', '_' and '.'"},
-        {"caf\xc3\xa9", "script line 1: bad token 'caf\\xc3\\xa9': not ASCII"},
-        {std::string("a\x01z", 3), "script line 1: bad token 'a\\x01z': control character"},
-        {std::string("ok\n\0", 4), "script line 2: bad token '\\x00': control character"},
-        {"a\vb", "script line 1: bad token 'a\\x0bb': control character"},
-        // A long word is checked as it is typed; the message shows its start.
-        {"ok\n" + std::string(100000, 'w') + "\x7f", "script line 2: bad token '" + std::string(40, 'w') +
-                                                     "...': control character"},
-        {"<#" + std::string(300, '1') + ">", "script line 1: bad token '<#" + std::string(38, '1') +
-                                                 "...': a raw key code is 0 to 255"},
-        {"<" + std::string(300, 'A') + ">", "script line 1: bad token '<" + std::string(39, 'A') +
-                                                "...': unknown key name"},
-        // Their files would be the page files of shot "b".
-        {"b\n@shot b.p0", "script line 2: bad token 'b.p0': a shot name may not end in .p0 or .p1, the page "
-                          "files of another shot"},
-        {"@shot\nx.y.p1", "script line 2: bad token 'x.y.p1': a shot name may not end in .p0 or .p1, the page "
-                          "files of another shot"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text.substr(0, 80));
-        Script s;
-        std::string error;
-        EXPECT_FALSE(tp::replay::parse_script(c.text, s, error));
-        EXPECT_EQ(error, c.message);
-        // The whole script is checked before anything runs.
-        const Result r = tp::replay::run(tp::run_game, c.text);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.error, c.message);
-        EXPECT_TRUE(r.shots.empty());
-    }
-}
-
-TEST(ScriptParser, ALongWordIsEveryCharacterInTurn)
-{
-    // '<', '@' and '#' inside a word are plain characters.
-    std::string word = "w";
-    for (int i = 0; i < 300000; ++i) word += "ab<c@d#~9"[i % 9];
-    Script s;
-    std::string error;
-    ASSERT_TRUE(tp::replay::parse_script("@shot at " + word + " @shot after", s, error)) << error;
-    ASSERT_EQ(s.keys.size(), word.size());
-    for (std::size_t i = 0; i < word.size(); ++i) ASSERT_EQ(s.keys[i].code, static_cast<unsigned char>(word[i]));
-    EXPECT_EQ(s.keys[0].shots, std::vector<std::string>{"at"});
-    EXPECT_EQ(s.trailing_shots, std::vector<std::string>{"after"});
-}
-
-TEST(ScriptParser, SurvivesArbitraryBytes)
-{
-    // Pieces of real scripts mixed with any byte, so that most inputs get deep into the parser.
-    const std::vector<std::string> pieces = {"<",  ">",  "#",      "@wait", "@shot", " ",          "\n", "\r",
-                                             "<#", "25", "<LEFT>", "a",     "..",    "9999999999", "@",  "\t"};
-    std::mt19937 gen(12345);
-    for (int n = 0; n < 3000; ++n) {
-        std::string text;
-        const int parts = static_cast<int>(gen() % 12);
-        for (int i = 0; i < parts; ++i) {
-            if (gen() % 3 == 0)
-                text += static_cast<char>(gen() % 256);
-            else
-                text += pieces[gen() % pieces.size()];
-        }
-        Script s;
-        std::string error;
-        if (tp::replay::parse_script(text, s, error)) {
-            EXPECT_TRUE(error.empty());
-        } else {
-            EXPECT_EQ(error.rfind("script line ", 0), 0u) << error;
-        }
-    }
-}
 
 // ---------------------------------------------------------------------------
 // Small programs that the replay runs in place of the game. They leave what

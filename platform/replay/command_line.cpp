@@ -13,11 +13,17 @@
 #include <vector>
 
 #include "platform/cli/options.h"
-#include "platform/replay/decimal.h"
 #include "platform/replay/replay.h"
-#include "platform/replay/script.h"
+#include "platform/script/decimal.h"
+#include "platform/script/format.h"
+#include "platform/script/reader.h"
 
 namespace tp::replay {
+
+using script::MAX_CLOCK_SECONDS;
+using script::parse_decimal;
+using script::recorded_clock;
+using script::ScriptSource;
 
 namespace {
 

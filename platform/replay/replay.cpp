@@ -5,10 +5,15 @@
 #include <stdexcept>
 
 #include "platform/backend.h"
-#include "platform/replay/script.h"
 #include "platform/replay/shot_files.h"
+#include "platform/script/reader.h"
 
 namespace tp::replay {
+
+using script::check_script;
+using script::ScriptKey;
+using script::ScriptReader;
+using script::ScriptSource;
 
 namespace {
 

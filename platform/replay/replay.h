@@ -10,7 +10,7 @@
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
-#include "platform/replay/script.h"
+#include "platform/script/reader.h"
 
 namespace tp::replay {
 
@@ -59,7 +59,7 @@ Result run(Program program, const std::string& script, const Options& options = 
 // The same for a script read as a stream: checked whole first, then run
 // while it is read, so memory does not grow with the script. A script that
 // cannot be read is status 2 with the reason.
-Result run(Program program, ScriptSource& script, const Options& options = {});
+Result run(Program program, script::ScriptSource& script, const Options& options = {});
 
 // The same for a bare entry function, for tests of the machinery: the
 // machine is reset before `entry` runs, nothing else is.

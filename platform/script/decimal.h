@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace tp::replay {
+namespace tp::script {
 
 // The whole of S as a decimal number from MIN to MAX: digits, with a minus
 // sign in front only where MIN is negative; no spaces, no plus sign. False
@@ -21,4 +21,4 @@ inline bool parse_decimal(std::string_view s, std::int64_t min, std::int64_t max
     return true;
 }
 
-}  // namespace tp::replay
+}  // namespace tp::script

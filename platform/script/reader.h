@@ -1,29 +1,17 @@
-// Key scripts: the keys a replay types, when they arrive, and the moments
-// at which the screen is saved. A script is read as a stream, a token at a
-// time, so that no length of script or of one word is ever held whole.
+// Reading key scripts: the keys a replay types, when they arrive, and the
+// moments at which the screen is saved. A script is read as a stream, a
+// token at a time, so that no length of script or of one word is ever held
+// whole.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace tp::replay {
-
-// Longest shot name accepted: it becomes a file name with a suffix added.
-constexpr std::size_t MAX_SHOT_NAME = 200;
-// Largest @wait, about 24 days.
-constexpr std::int64_t MAX_WAIT_MS = 2147483647;
-// Largest clock in seconds, either side of the epoch: well inside the range
-// where milliseconds still fit.
-constexpr std::int64_t MAX_CLOCK_SECONDS = 9000000000000;
-
-// True when NAME may be used as a shot name: a safe file name component
-// whose files cannot be those of another shot.
-bool valid_shot_name(std::string_view name);
-// True when NAME's files would be the page files of the shot before its last dot.
-bool page_file_name(std::string_view name);
+namespace tp::script {
 
 // The bytes of a script: a text in memory, or a seekable file read through
 // a small window.
@@ -81,7 +69,10 @@ struct ScriptKey {
 // in the script and in memory independent of it, whatever the input.
 class ScriptReader {
 public:
-    explicit ScriptReader(ScriptSource& source) : in_(source) {}
+    explicit ScriptReader(ScriptSource& source);
+    ~ScriptReader();
+    ScriptReader(const ScriptReader&) = delete;
+    ScriptReader& operator=(const ScriptReader&) = delete;
 
     // The next key; false on a malformed script (or one that cannot be read),
     // with the message in `error`. After the end it keeps returning the end.
@@ -92,24 +83,8 @@ public:
     void shots(const ScriptKey& key, const std::function<void(const std::string&)>& take);
 
 private:
-    struct Token;
-    void skip_separators();
-    bool read_token(Token& t, bool number);
-    void skip_line();
-    bool fail(const Token& t, const char* why, std::string& error);
-    bool fail_word(const char* why, std::string& error);
-    bool directive(const Token& t, std::string& error);
-    bool emit(ScriptKey& key, int code, long line);
-
-    ScriptSource& in_;
-    long line_ = 1;
-    int second_ = -1;  // the second code of a two-code key, still to come
-    long second_line_ = 0;
-    bool in_word_ = false;  // the next byte belongs to a word being typed
-    long word_line_ = 0;
-    std::uint64_t word_start_ = 0;
-    std::int64_t pending_wait_ = 0;
-    std::uint64_t shots_from_ = 0, shots_to_ = 0;
+    class Reading;  // where the reading stands and its steps
+    std::unique_ptr<Reading> reading_;
 };
 
 // Checks a whole script from where the source stands and returns to it;
@@ -136,4 +111,4 @@ bool recorded_clock(std::string_view text, long& seconds);
 // The same from where a source stands, which it goes back to.
 bool recorded_clock(ScriptSource& source, long& seconds);
 
-}  // namespace tp::replay
+}  // namespace tp::script

@@ -1,4 +1,4 @@
-#include "platform/replay/script.h"
+#include "platform/script/reader.h"
 
 #include <unistd.h>
 
@@ -8,21 +8,13 @@
 #include <cstring>
 
 #include "platform/keys.h"
-#include "platform/replay/decimal.h"
+#include "platform/script/bytes.h"
+#include "platform/script/decimal.h"
+#include "platform/script/format.h"
 
-namespace tp::replay {
+namespace tp::script {
 
 namespace {
-
-bool is_separator(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// Why a byte may not stand in a script, or nullptr.
-const char* bad_byte(int c)
-{
-    if (c >= 128) return "not ASCII";
-    if (c < 32 || c == 127) return "control character";
-    return nullptr;
-}
 
 // Only this much of a token is kept: anything longer is a word (typed as it
 // is read) or bad, and a number's leading zeros take no room.
@@ -46,6 +38,23 @@ std::string shown(std::string_view head, std::uint64_t length)
     }
     if (length > SHOWN) out += "...";
     return out;
+}
+
+// True when NAME's files would be the page files of the shot before its last dot.
+bool page_file_name(std::string_view name) { return name.ends_with(".p0") || name.ends_with(".p1"); }
+
+// True when NAME may be used as a shot name: a safe file name component
+// whose files cannot be those of another shot.
+bool valid_shot_name(std::string_view name)
+{
+    if (page_file_name(name)) return false;
+    if (name.empty() || name.size() > MAX_SHOT_NAME || name == "." || name == "..") return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                        c == '_' || c == '.';
+        if (!ok) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -92,7 +101,9 @@ void ScriptSource::seek(std::uint64_t offset)
 // ---------------------------------------------------------------------------
 // Reader
 
-struct ScriptReader::Token {
+namespace {
+
+struct Token {
     std::string text;  // at most TOKEN_KEPT bytes, leading zeros of a number dropped
     std::string head;  // the first bytes as written, for messages
     std::uint64_t start = 0, length = 0;
@@ -102,8 +113,53 @@ struct ScriptReader::Token {
     int last = -1;              // its last byte
 };
 
+// What one step of reading came to.
+enum class Step {
+    on,     // nothing to hand over yet: read on
+    key,    // a key, or the end, is handed over
+    fault,  // the script is malformed or cannot be read: the message is set
+};
+
+}  // namespace
+
+class ScriptReader::Reading {
+public:
+    explicit Reading(ScriptSource& source) : in_(source) {}
+
+    bool next(ScriptKey& key, std::string& error);
+    void shots(const ScriptKey& key, const std::function<void(const std::string&)>& take);
+
+private:
+    Step take_step(ScriptKey& key, std::string& error);
+    Step second_code(ScriptKey& key);
+    Step word_character(ScriptKey& key, std::string& error);
+    Step end_of_script(ScriptKey& key, std::string& error);
+    Step comment();
+    Step start_word();
+    Step directive_or_key(ScriptKey& key, std::string& error);
+    Step directive(const Token& t, std::string& error);
+    Step named_or_raw_key(const Token& t, ScriptKey& key, std::string& error);
+
+    void skip_separators();
+    bool read_token(Token& t, bool number);
+    void skip_line();
+    Step fail(const Token& t, const char* why, std::string& error);
+    Step fail_word(const char* why, std::string& error);
+    Step emit(ScriptKey& key, int code, long line);
+
+    ScriptSource& in_;
+    long line_ = 1;
+    int second_ = -1;  // the second code of a two-code key, still to come
+    long second_line_ = 0;
+    bool in_word_ = false;  // the next byte belongs to a word being typed
+    long word_line_ = 0;
+    std::uint64_t word_start_ = 0;
+    std::int64_t pending_wait_ = 0;
+    std::uint64_t shots_from_ = 0, shots_to_ = 0;
+};
+
 // Blanks, tabs and line breaks, counting lines: CR LF, LF and a lone CR each end one.
-void ScriptReader::skip_separators()
+void ScriptReader::Reading::skip_separators()
 {
     for (;;) {
         const int c = in_.peek();
@@ -122,7 +178,7 @@ void ScriptReader::skip_separators()
 
 // The next token, whatever it is; false at the end. `number`: its leading zeros
 // count for nothing, as they do after "<#".
-bool ScriptReader::read_token(Token& t, bool number)
+bool ScriptReader::Reading::read_token(Token& t, bool number)
 {
     skip_separators();
     if (in_.peek() < 0) return false;
@@ -147,22 +203,22 @@ bool ScriptReader::read_token(Token& t, bool number)
 }
 
 // A comment runs to the end of its line; the line break itself is counted by read_token.
-void ScriptReader::skip_line()
+void ScriptReader::Reading::skip_line()
 {
     for (int c = in_.peek(); c >= 0 && c != '\n' && c != '\r'; c = in_.peek()) in_.get();
 }
 
-bool ScriptReader::fail(const Token& t, const char* why, std::string& error)
+Step ScriptReader::Reading::fail(const Token& t, const char* why, std::string& error)
 {
     if (in_.read_error() != 0)
         error = std::string("cannot read the script: ") + std::strerror(in_.read_error());
     else
         error = "script line " + std::to_string(t.line) + ": bad token '" + shown(t.head, t.length) + "': " + why;
-    return false;
+    return Step::fault;
 }
 
 // A word with a byte no script may contain: the message shows the word from its start.
-bool ScriptReader::fail_word(const char* why, std::string& error)
+Step ScriptReader::Reading::fail_word(const char* why, std::string& error)
 {
     Token t;
     t.line = word_line_;
@@ -175,7 +231,96 @@ bool ScriptReader::fail_word(const char* why, std::string& error)
     return fail(t, why, error);
 }
 
-bool ScriptReader::directive(const Token& t, std::string& error)
+Step ScriptReader::Reading::emit(ScriptKey& key, int code, long line)
+{
+    key = ScriptKey{};
+    key.code = static_cast<unsigned char>(code);
+    key.wait_ms = pending_wait_;
+    key.line = line;
+    key.shots_from = shots_from_;
+    key.shots_to = shots_to_;
+    pending_wait_ = 0;
+    shots_from_ = shots_to_ = 0;
+    return Step::key;
+}
+
+bool ScriptReader::Reading::next(ScriptKey& key, std::string& error)
+{
+    Step step = Step::on;
+    while (step == Step::on) step = take_step(key, error);
+    return step == Step::key;
+}
+
+// The reader looks first for the second code of a two-code key, then for the
+// next character of a word, then at what the next token begins with.
+Step ScriptReader::Reading::take_step(ScriptKey& key, std::string& error)
+{
+    if (second_ >= 0) return second_code(key);
+    if (in_word_) return word_character(key, error);
+    // Past the separators without taking the token: a word is not read whole.
+    skip_separators();
+    const int c = in_.peek();
+    if (c < 0) return end_of_script(key, error);
+    if (c == '#') return comment();
+    if (begins_word(c)) return start_word();
+    return directive_or_key(key, error);
+}
+
+Step ScriptReader::Reading::second_code(ScriptKey& key)
+{
+    const int code = second_;
+    second_ = -1;
+    return emit(key, code, second_line_);
+}
+
+// A word is typed a character at a time, however long it is.
+Step ScriptReader::Reading::word_character(ScriptKey& key, std::string& error)
+{
+    const int c = in_.peek();
+    if (c < 0 || is_separator(c)) {
+        in_word_ = false;
+        return Step::on;
+    }
+    if (const char* why = bad_byte(c)) return fail_word(why, error);
+    in_.get();
+    return emit(key, c, word_line_);
+}
+
+Step ScriptReader::Reading::end_of_script(ScriptKey& key, std::string& error)
+{
+    if (in_.read_error() != 0) return fail(Token{}, "", error);
+    key = ScriptKey{};
+    key.end = true;
+    key.line = line_;
+    key.shots_from = shots_from_;
+    key.shots_to = shots_to_;
+    return Step::key;
+}
+
+Step ScriptReader::Reading::comment()
+{
+    skip_line();
+    return Step::on;
+}
+
+Step ScriptReader::Reading::start_word()
+{
+    in_word_ = true;
+    word_start_ = in_.tell();
+    word_line_ = line_;
+    return Step::on;
+}
+
+Step ScriptReader::Reading::directive_or_key(ScriptKey& key, std::string& error)
+{
+    Token t;
+    read_token(t, false);
+    if (t.bad != nullptr) return fail(t, t.bad, error);
+    if (t.text.front() == '@') return directive(t, error);
+    return named_or_raw_key(t, key, error);
+}
+
+Step ScriptReader::Reading::directive(const Token& t, std::string& error)
 {
     const bool wait = t.text == "@wait";
     if (!wait && t.text != "@shot") return fail(t, "unknown directive", error);
@@ -187,7 +332,7 @@ bool ScriptReader::directive(const Token& t, std::string& error)
             return fail(arg, "@wait needs a number of milliseconds from 0 to 2147483647", error);
         // Two waits before one key add up, but never past the largest single wait.
         pending_wait_ = std::min(pending_wait_ + ms, MAX_WAIT_MS);
-        return true;
+        return Step::on;
     }
     if (!arg.cut && page_file_name(arg.text))
         return fail(arg, "a shot name may not end in .p0 or .p1, the page files of another shot", error);
@@ -196,87 +341,28 @@ bool ScriptReader::directive(const Token& t, std::string& error)
     // Only where the names stand is kept: they are read again when the shots are taken.
     if (shots_to_ == shots_from_) shots_from_ = t.start;
     shots_to_ = in_.tell();
-    return true;
+    return Step::on;
 }
 
-bool ScriptReader::emit(ScriptKey& key, int code, long line)
+// A key by its name, such as <LEFT>, or by its code, such as <#60>.
+Step ScriptReader::Reading::named_or_raw_key(const Token& t, ScriptKey& key, std::string& error)
 {
-    key = ScriptKey{};
-    key.code = static_cast<unsigned char>(code);
-    key.wait_ms = pending_wait_;
-    key.line = line;
-    key.shots_from = shots_from_;
-    key.shots_to = shots_to_;
-    pending_wait_ = 0;
-    shots_from_ = shots_to_ = 0;
-    return true;
-}
-
-bool ScriptReader::next(ScriptKey& key, std::string& error)
-{
-    for (;;) {
-        if (second_ >= 0) {
-            const int code = second_;
-            second_ = -1;
-            return emit(key, code, second_line_);
-        }
-        if (in_word_) {
-            // A word is typed a character at a time, however long it is.
-            const int c = in_.peek();
-            if (c < 0 || is_separator(c)) {
-                in_word_ = false;
-                continue;
-            }
-            if (const char* why = bad_byte(c)) return fail_word(why, error);
-            in_.get();
-            return emit(key, c, word_line_);
-        }
-        Token t;
-        // Past the separators without taking the token: a word is not read whole.
-        skip_separators();
-        const int c = in_.peek();
-        if (c < 0) {
-            if (in_.read_error() != 0) return fail(t, "", error);
-            key = ScriptKey{};
-            key.end = true;
-            key.line = line_;
-            key.shots_from = shots_from_;
-            key.shots_to = shots_to_;
-            return true;
-        }
-        if (c == '#') {
-            skip_line();
-            continue;
-        }
-        if (c != '@' && c != '<') {
-            in_word_ = true;
-            word_start_ = in_.tell();
-            word_line_ = line_;
-            continue;
-        }
-        read_token(t, false);
-        if (t.bad != nullptr) return fail(t, t.bad, error);
-        if (c == '@') {
-            if (!directive(t, error)) return false;
-            continue;
-        }
-        if (const KeyName* k = find_key_name(t.text); k != nullptr && !t.cut) {
-            second_ = k->second;
-            second_line_ = t.line;
-            return emit(key, k->first, t.line);
-        }
-        const std::string_view text = t.text;
-        if (t.length > 3 && text.starts_with("<#") && t.last == '>') {
-            std::int64_t code = 0;
-            if (t.cut || !parse_decimal(text.substr(2, text.size() - 3), 0, 255, code))
-                return fail(t, "a raw key code is 0 to 255", error);
-            return emit(key, static_cast<int>(code), t.line);
-        }
-        return fail(t, "unknown key name", error);
+    if (const KeyName* k = find_key_name(t.text); k != nullptr && !t.cut) {
+        second_ = k->second;
+        second_line_ = t.line;
+        return emit(key, k->first, t.line);
     }
+    const std::string_view text = t.text;
+    if (t.length > 3 && text.starts_with("<#") && t.last == '>') {
+        std::int64_t code = 0;
+        if (t.cut || !parse_decimal(text.substr(2, text.size() - 3), 0, 255, code))
+            return fail(t, "a raw key code is 0 to 255", error);
+        return emit(key, static_cast<int>(code), t.line);
+    }
+    return fail(t, "unknown key name", error);
 }
 
-void ScriptReader::shots(const ScriptKey& key, const std::function<void(const std::string&)>& take)
+void ScriptReader::Reading::shots(const ScriptKey& key, const std::function<void(const std::string&)>& take)
 {
     if (!key.has_shots()) return;
     const std::uint64_t resume = in_.tell();
@@ -296,6 +382,17 @@ void ScriptReader::shots(const ScriptKey& key, const std::function<void(const st
     line_ = line;
 }
 
+ScriptReader::ScriptReader(ScriptSource& source) : reading_(std::make_unique<Reading>(source)) {}
+
+ScriptReader::~ScriptReader() = default;
+
+bool ScriptReader::next(ScriptKey& key, std::string& error) { return reading_->next(key, error); }
+
+void ScriptReader::shots(const ScriptKey& key, const std::function<void(const std::string&)>& take)
+{
+    reading_->shots(key, take);
+}
+
 bool check_script(ScriptSource& source, std::string& error)
 {
     error.clear();
@@ -309,21 +406,7 @@ bool check_script(ScriptSource& source, std::string& error)
 }
 
 // ---------------------------------------------------------------------------
-// Names and whole scripts
-
-bool page_file_name(std::string_view name) { return name.ends_with(".p0") || name.ends_with(".p1"); }
-
-bool valid_shot_name(std::string_view name)
-{
-    if (page_file_name(name)) return false;
-    if (name.empty() || name.size() > MAX_SHOT_NAME || name == "." || name == "..") return false;
-    for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                        c == '_' || c == '.';
-        if (!ok) return false;
-    }
-    return true;
-}
+// Whole scripts
 
 bool recorded_clock(ScriptSource& source, long& seconds)
 {
@@ -380,4 +463,4 @@ bool parse_script(std::string_view text, Script& out, std::string& error)
     }
 }
 
-}  // namespace tp::replay
+}  // namespace tp::script

@@ -1,0 +1,22 @@
+// What a byte is to the script reader. The writer keeps to the same rules,
+// so that whatever it writes reads back as it was meant.
+#pragma once
+
+namespace tp::script {
+
+// Blanks, tabs and line breaks end a token.
+constexpr bool is_separator(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Why a byte may not stand in a script, or nullptr.
+constexpr const char* bad_byte(int c)
+{
+    if (c >= 128) return "not ASCII";
+    if (c < 32 || c == 127) return "control character";
+    return nullptr;
+}
+
+// A token that starts with any other byte is a word, typed as it stands:
+// these begin a directive, a key name and a comment.
+constexpr bool begins_word(int c) { return c != '@' && c != '<' && c != '#'; }
+
+}  // namespace tp::script
