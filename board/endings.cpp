@@ -3,10 +3,12 @@
 
 #include "board/board.h"
 #include "game/state.h"
-#include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/runtime.h"
 
 namespace tp {
+
+using namespace crt;
 
 void flashcode()
 {

@@ -4,11 +4,13 @@
 
 #include "board/board.h"
 #include "game/state.h"
-#include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "platform/runtime.h"
 
 namespace tp {
+
+using namespace crt;
 
 namespace {
 

@@ -3,9 +3,11 @@
 #include <cstdint>
 
 #include "game/rules.h"
-#include "platform/console.h"
+#include "platform/runtime.h"
 
 namespace tp {
+
+using namespace crt;
 
 namespace {
 

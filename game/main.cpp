@@ -4,9 +4,12 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/runtime.h"
 #include "screens/screens.h"
 
 namespace tp {
+
+using namespace crt;
 
 namespace {
 

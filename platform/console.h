@@ -1,6 +1,5 @@
-// The text console, keyboard, clock and the few standard routines the game
-// relies on, with the semantics of a DOS-era PC: an 80x25 screen of cells,
-// text windows, the scroll flag, unbuffered keys with extended codes.
+// The text console with the semantics of a DOS-era PC: an 80x25 screen of
+// cells, text windows, the scroll flag. Keys and the clock: runtime.h.
 #pragma once
 
 #include "platform/colors.h"
@@ -40,16 +39,5 @@ void _setcursortype(int type);
 int putch(int c);
 int cputs(const char* s);
 int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-int getch();
-int kbhit();
-void delay(unsigned ms);
-long time(long* t);
-void srand(unsigned seed);
-int rand();
-int toupper(int c);
-
-int atexit(void (*func)());
-[[noreturn]] void exit(int status);
 
 }  // namespace tp

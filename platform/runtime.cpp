@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "platform/backend.h"
-#include "platform/console.h"
 #include "platform/machine.h"
 #include "platform/runtime.h"
 
@@ -33,6 +32,8 @@ Backend& backend()
     }
     return *the_backend;
 }
+
+namespace crt {
 
 int getch() { return backend().read_key(); }
 
@@ -77,10 +78,12 @@ void exit(int status)
     throw ProgramEnd{code};
 }
 
+}  // namespace crt
+
 void reset_runtime()
 {
     exit_handler_count = 0;
-    srand(1);
+    crt::srand(1);
 }
 
 int run_program(void (*entry)())

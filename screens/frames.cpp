@@ -5,8 +5,11 @@
 
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "platform/runtime.h"
 
 namespace tp {
+
+using namespace crt;
 
 namespace {
 

@@ -2,9 +2,12 @@
 // documentation file, then alone in a frame round the whole screen.
 #include "game/state.h"
 #include "platform/console.h"
+#include "platform/runtime.h"
 #include "screens/screens.h"
 
 namespace tp {
+
+using namespace crt;
 
 namespace {
 

@@ -4,9 +4,12 @@
 #include "game/rules.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "platform/runtime.h"
 #include "screens/screens.h"
 
 namespace tp {
+
+using namespace crt;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/rules.h"
-#include "platform/console.h"
+#include "platform/runtime.h"
 #include "tests/board_support.h"
 
 namespace {
@@ -51,7 +51,7 @@ TEST_F(Code, RandomScalesTheFullProductWithoutOverflow)
     };
     for (const auto& row : table) {
         for (int i = 0; i < 6; ++i) {
-            tp::srand(row.seed);
+            tp::crt::srand(row.seed);
             EXPECT_EQ(tp::random(nums[i]), row.expected[i]) << "seed " << row.seed << ", num " << nums[i];
         }
     }

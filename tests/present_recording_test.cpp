@@ -14,12 +14,12 @@
 #include "game/run.h"
 #include "game/state.h"
 #include "platform/backend.h"
-#include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/present/recording.h"
 #include "platform/render.h"
 #include "platform/replay/replay.h"
+#include "platform/runtime.h"
 #include "platform/script/reader.h"
 #include "tests/file_support.h"
 
@@ -218,12 +218,12 @@ int polls_seen = 0;
 void poll_between_delays()
 {
     polls_seen = 0;
-    while (!tp::kbhit()) {
+    while (!tp::crt::kbhit()) {
         ++polls_seen;
-        tp::delay(100);
+        tp::crt::delay(100);
     }
-    tp::getch();
-    tp::exit(0);
+    tp::crt::getch();
+    tp::crt::exit(0);
 }
 
 TEST(Recording, EveryPollHasTheSameAnswerInTheReplay)

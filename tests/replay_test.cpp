@@ -24,6 +24,7 @@
 #include "platform/machine.h"
 #include "platform/replay/command_line.h"
 #include "platform/replay/replay.h"
+#include "platform/runtime.h"
 #include "tests/file_support.h"
 
 namespace {
@@ -41,17 +42,17 @@ void note(const char* what, long value) { seen += std::string(what) + "=" + std:
 
 void clock_program()
 {
-    note("t", tp::time(nullptr));
-    tp::delay(2500);
-    note("t", tp::time(nullptr));
-    note("key", tp::getch());  // typed ahead: the clock stays
-    note("t", tp::time(nullptr));
-    note("key", tp::getch());  // waited for: the clock moves on to its arrival
-    note("t", tp::time(nullptr));
-    tp::delay(5000);
-    note("key", tp::getch());  // its wait ran out during the delay
-    note("t", tp::time(nullptr));
-    tp::exit(0);
+    note("t", tp::crt::time(nullptr));
+    tp::crt::delay(2500);
+    note("t", tp::crt::time(nullptr));
+    note("key", tp::crt::getch());  // typed ahead: the clock stays
+    note("t", tp::crt::time(nullptr));
+    note("key", tp::crt::getch());  // waited for: the clock moves on to its arrival
+    note("t", tp::crt::time(nullptr));
+    tp::crt::delay(5000);
+    note("key", tp::crt::getch());  // its wait ran out during the delay
+    note("t", tp::crt::time(nullptr));
+    tp::crt::exit(0);
 }
 
 TEST(ReplayClock, DelayWaitsAndTypedAheadKeys)
@@ -68,17 +69,17 @@ TEST(ReplayClock, DelayWaitsAndTypedAheadKeys)
 void polling_program()
 {
     int polls = 0;
-    while (!tp::kbhit()) {  // a poll with a delay between: no jump
+    while (!tp::crt::kbhit()) {  // a poll with a delay between: no jump
         ++polls;
-        tp::delay(100);
+        tp::crt::delay(100);
     }
     note("polls", polls);
-    note("key", tp::getch());
-    note("hit", tp::kbhit());  // without a delay between: the second empty poll waits for the key
-    note("hit", tp::kbhit());
-    note("hit", tp::kbhit());  // still there: kbhit never takes the key
-    note("key", tp::getch());
-    tp::exit(0);
+    note("key", tp::crt::getch());
+    note("hit", tp::crt::kbhit());  // without a delay between: the second empty poll waits for the key
+    note("hit", tp::crt::kbhit());
+    note("hit", tp::crt::kbhit());  // still there: kbhit never takes the key
+    note("key", tp::crt::getch());
+    tp::crt::exit(0);
 }
 
 TEST(ReplayClock, PollingWithoutDelayWaitsForTheNextKey)
@@ -94,19 +95,19 @@ TEST(ReplayClock, PollingWithoutDelayWaitsForTheNextKey)
 void shot_program()
 {
     tp::cputs("A");
-    tp::getch();
+    tp::crt::getch();
     tp::cputs("B");
-    tp::kbhit();
+    tp::crt::kbhit();
     tp::cputs("C");
-    tp::delay(2000);
+    tp::crt::delay(2000);
     tp::cputs("D");
-    tp::kbhit();
+    tp::crt::kbhit();
     tp::cputs("E");
-    tp::getch();
+    tp::crt::getch();
     tp::cputs("F");
-    tp::getch();
+    tp::crt::getch();
     tp::cputs("G");
-    tp::exit(0);
+    tp::crt::exit(0);
 }
 
 struct ShotTiming {
@@ -141,20 +142,20 @@ TEST(ReplayShots, TakenWhenTheProgramFirstLooksForTheArrivedKey)
 void endless_reader()
 {
     for (;;) {
-        tp::getch();
+        tp::crt::getch();
         tp::putch('*');
     }
 }
 
 void endless_poller()
 {
-    for (;;) tp::kbhit();
+    for (;;) tp::crt::kbhit();
 }
 
 void exits_at_once()
 {
     tp::cputs("bye");
-    tp::exit(-1);
+    tp::crt::exit(-1);
 }
 
 void returns_at_once() { tp::cputs("done"); }
@@ -235,15 +236,15 @@ void two_mode_program()
     tp::gotoxy(80, 25);
     tp::textcolor(14);
     tp::putch(188);
-    tp::getch();
+    tp::crt::getch();
     tp::setgraphmode(tp::MODE_640X350);
     tp::putpixel(0, 0, 3);
     tp::setactivepage(1);
     tp::putpixel(639, 349, 15);
     tp::putpixel(2, 1, 12);
     tp::setvisualpage(1);
-    tp::getch();
-    tp::exit(0);
+    tp::crt::getch();
+    tp::crt::exit(0);
 }
 
 TEST(ReplayFiles, TextAndGraphicsShots)
@@ -451,7 +452,7 @@ Cli main_with(tp::Program program, const std::vector<std::string>& args, const s
 }
 
 // Ends with the clock it started on, in seconds past a whole hundred.
-int seconds_program() { return static_cast<int>(tp::time(nullptr) % 100); }
+int seconds_program() { return static_cast<int>(tp::crt::time(nullptr) % 100); }
 
 TEST(ReplayCommandLine, OptionsFaultsAndAnswers)
 {

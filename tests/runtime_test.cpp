@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/guarded.h"
 #include "platform/machine.h"
+#include "platform/runtime.h"
 #include "platform/testing/queue_backend.h"
 
 namespace {
@@ -27,24 +28,24 @@ protected:
 TEST_F(Runtime, KbhitLeavesTheKeyForGetch)
 {
     fake.keys = {0, 75, 'y'};
-    EXPECT_EQ(tp::kbhit(), 1);
-    EXPECT_EQ(tp::kbhit(), 1);
-    EXPECT_EQ(tp::getch(), 0);  // an extended key arrives as two reads
-    EXPECT_EQ(tp::getch(), 75);
-    EXPECT_EQ(tp::getch(), 'y');
-    EXPECT_EQ(tp::kbhit(), 0);
+    EXPECT_EQ(tp::crt::kbhit(), 1);
+    EXPECT_EQ(tp::crt::kbhit(), 1);
+    EXPECT_EQ(tp::crt::getch(), 0);  // an extended key arrives as two reads
+    EXPECT_EQ(tp::crt::getch(), 75);
+    EXPECT_EQ(tp::crt::getch(), 'y');
+    EXPECT_EQ(tp::crt::kbhit(), 0);
 }
 
 TEST_F(Runtime, DelayAndTimeGoToTheBackend)
 {
-    tp::delay(500);
-    tp::delay(250);
+    tp::crt::delay(500);
+    tp::crt::delay(250);
     EXPECT_EQ(fake.slept_ms, 750u);
     long stored = 0;
-    EXPECT_EQ(tp::time(&stored), 1000000000L);
+    EXPECT_EQ(tp::crt::time(&stored), 1000000000L);
     EXPECT_EQ(stored, 1000000000L);
     fake.seconds = 1000000007;
-    EXPECT_EQ(tp::time(nullptr), 1000000007L);
+    EXPECT_EQ(tp::crt::time(nullptr), 1000000007L);
 }
 
 TEST(RuntimeStandard, ToupperChangesOnlyLowerCaseLetters)
@@ -52,15 +53,15 @@ TEST(RuntimeStandard, ToupperChangesOnlyLowerCaseLetters)
     const int cases[][2] = {
         {'a', 'A'}, {'m', 'M'}, {'z', 'Z'}, {'A', 'A'}, {'Z', 'Z'}, {'`', '`'}, {'{', '{'}, {'0', '0'},
         {0, 0},     {13, 13},   {27, 27},   {-1, -1},   {128, 128}, {225, 225}, {255, 255}, {256 + 'a', 256 + 'a'}};
-    for (const auto& c : cases) EXPECT_EQ(tp::toupper(c[0]), c[1]) << c[0];
+    for (const auto& c : cases) EXPECT_EQ(tp::crt::toupper(c[0]), c[1]) << c[0];
 }
 
 TEST(RuntimeStandard, RandRestartsFromTheSeedAndStaysInRange)
 {
     auto draw = [](unsigned seed) {
-        tp::srand(seed);
+        tp::crt::srand(seed);
         std::vector<int> v;
-        for (int i = 0; i < 2000; ++i) v.push_back(tp::rand());
+        for (int i = 0; i < 2000; ++i) v.push_back(tp::crt::rand());
         return v;
     };
     const auto a = draw(1234);
@@ -95,31 +96,31 @@ TEST_F(Runtime, ExitRunsHandlersInReverseAndReportsTheLowByte)
     };
     const Case cases[] = {
         {[] {
-             tp::atexit(first);
-             tp::atexit(second);
-             tp::atexit(third);
-             tp::exit(-1);
+             tp::crt::atexit(first);
+             tp::crt::atexit(second);
+             tp::crt::atexit(third);
+             tp::crt::exit(-1);
              calls += "x";
          },
          255,
          "321",
          {255}},
         {[] {
-             tp::atexit(first);
-             tp::exit(0);
+             tp::crt::atexit(first);
+             tp::crt::exit(0);
          },
          0,
          "1",
          {0}},
-        {[] { tp::exit(256 + 7); }, 7, "", {7}},
+        {[] { tp::crt::exit(256 + 7); }, 7, "", {7}},
         {[] {
-             tp::atexit(first);
+             tp::crt::atexit(first);
              calls += "r";
          },
          0,
          "r",
-         {}},                              // returning runs no handlers
-        {[] { tp::getch(); }, 3, "", {}},  // a back end ends the program
+         {}},                                   // returning runs no handlers
+        {[] { tp::crt::getch(); }, 3, "", {}},  // a back end ends the program
     };
     for (const Case& k : cases) {
         calls.clear();
@@ -133,12 +134,12 @@ TEST_F(Runtime, ExitRunsHandlersInReverseAndReportsTheLowByte)
 TEST_F(Runtime, HandlerThatCallsExitDoesNotLoop)
 {
     const int status = tp::run_program([] {
-        tp::atexit([] { calls += "a"; });
-        tp::atexit([] {
+        tp::crt::atexit([] { calls += "a"; });
+        tp::crt::atexit([] {
             calls += "b";
-            tp::exit(4);
+            tp::crt::exit(4);
         });
-        tp::exit(9);
+        tp::crt::exit(9);
     });
     EXPECT_EQ(status, 4);
     EXPECT_EQ(calls, "ba");
@@ -147,9 +148,9 @@ TEST_F(Runtime, HandlerThatCallsExitDoesNotLoop)
 TEST_F(Runtime, AtexitHoldsThirtyTwoHandlers)
 {
     tp::run_program([] {
-        for (int i = 0; i < 32; ++i) EXPECT_EQ(tp::atexit(first), 0);
-        EXPECT_NE(tp::atexit(second), 0);
-        tp::exit(0);
+        for (int i = 0; i < 32; ++i) EXPECT_EQ(tp::crt::atexit(first), 0);
+        EXPECT_NE(tp::crt::atexit(second), 0);
+        tp::crt::exit(0);
     });
     EXPECT_EQ(calls, std::string(32, '1'));
 }
@@ -160,23 +161,23 @@ tp::text_info seen_ti;
 TEST_F(Runtime, RunProgramStartsFromPowerOn)
 {
     tp::run_program([] {
-        tp::atexit(first);
+        tp::crt::atexit(first);
         tp::window(10, 10, 20, 20);
         tp::textbackground(4);
         tp::_wscroll = 0;
         tp::_setcursortype(tp::_NOCURSOR);
         tp::setgraphmode(tp::MODE_640X350);
         tp::cputs("left over");
-        tp::srand(77);
+        tp::crt::srand(77);
     });
-    tp::srand(1);
-    const int first_draw = tp::rand();
+    tp::crt::srand(1);
+    const int first_draw = tp::crt::rand();
 
-    EXPECT_EQ(tp::run_program([] { tp::exit(0); }), 0);
+    EXPECT_EQ(tp::run_program([] { tp::crt::exit(0); }), 0);
     EXPECT_EQ(calls, "");  // the last run's handler is gone
 
     tp::run_program([] {
-        seen_rand = tp::rand();
+        seen_rand = tp::crt::rand();
         seen_wscroll = tp::_wscroll;
         tp::gettextinfo(&seen_ti);
     });
@@ -203,7 +204,7 @@ TEST_F(Runtime, RunProgramStartsFromPowerOn)
 TEST(RuntimeDeathTest, NoBackendFailsLoudly)
 {
     tp::set_backend(nullptr);
-    EXPECT_DEATH(tp::getch(), "no back end");
+    EXPECT_DEATH(tp::crt::getch(), "no back end");
 }
 
 TEST(RuntimeDeathTest, BackendLeavesWithTheScopeThatInstalledIt)
@@ -216,7 +217,7 @@ TEST(RuntimeDeathTest, BackendLeavesWithTheScopeThatInstalledIt)
         throw tp::ProgramEnd{1};
     } catch (const tp::ProgramEnd&) {
     }
-    EXPECT_DEATH(tp::getch(), "no back end");
+    EXPECT_DEATH(tp::crt::getch(), "no back end");
 }
 
 // Whatever escapes a program's main becomes its failure status and one line.
