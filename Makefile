@@ -26,8 +26,9 @@ TEST_PKGS = $(DEB_PKGS) $(WEB_PKGS) libgtest-dev libbenchmark-dev xvfb xauth xdo
 # Debian's emscripten runs its tools on node and finds their modules here,
 # whichever node is first on the PATH.
 EMENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
-# The browser test's driver, from its lock file; the browser is Debian's.
-WEB_TEST_MODULES = tests/web/node_modules/.package-lock.json
+# The browser driver of the page's test and measurements, from its lock
+# file; the browser is Debian's.
+WEB_TEST_MODULES = tools/web/node_modules/.package-lock.json
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -84,8 +85,8 @@ web: deps-web
 serve: web
 	node platform/web/serve.mjs web $(WEB_PORT)
 
-$(WEB_TEST_MODULES): tests/web/package-lock.json
-	cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
+$(WEB_TEST_MODULES): tools/web/package-lock.json
+	cd tools/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
 
 test: WERROR = ON
 test: deps web $(WEB_TEST_MODULES)
@@ -149,4 +150,4 @@ fuzz: deps
 	./build-fuzz/script-fuzz -max_total_time=600 -timeout=30 -dict=fuzz/script.dict build-fuzz/corpus fuzz/corpus
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(DEB_BUILD) $(SOAK_BUILD) $(WEB_BUILD) build-fuzz web tests/web/node_modules
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(DEB_BUILD) $(SOAK_BUILD) $(WEB_BUILD) build-fuzz web tools/web/node_modules

@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { countTimers, launch, serve } from '../../tests/web/browser.mjs';
+import { countTimers, launch, serve } from '../../tools/web/browser.mjs';
 
 const webDir = path.resolve(process.argv[2] || 'web');
 const RUNS = 5;

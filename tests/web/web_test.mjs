@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { countTimers, launch, serve } from './browser.mjs';
+import { countTimers, launch, serve } from '../../tools/web/browser.mjs';
 
 const [webDir, replayBin] = process.argv.slice(2);
 if (!webDir || !replayBin) {
@@ -280,7 +280,7 @@ try {
   // the middle, black bars beside it, and the palette colours wherever a
   // pixel's neighbours share its colour (nothing to blend there).
   const checkCanvas = async (view, ratio) => {
-    const seen = await view.evaluate(([W, H, PALETTE]) => {
+    const seen = await view.evaluate(([W, H, PALETTE, BOX]) => {
       const c = document.getElementById('screen');
       const rgba = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
       const rgbAt = (x, y) => {
@@ -298,12 +298,12 @@ try {
           for (let dy = -1; dy <= 1; dy++) for (let dx = -1; dx <= 1; dx++) uniform &&= numbers[(sy + dy) * W + sx + dx] === n;
           if (!uniform) continue;
           sampled++;
-          const x = 100 + Math.floor(((sx + 0.5) * 800) / W), y = Math.floor(((sy + 0.5) * 600) / H);
+          const x = BOX.x + Math.floor(((sx + 0.5) * BOX.w) / W), y = BOX.y + Math.floor(((sy + 0.5) * BOX.h) / H);
           if (rgbAt(x, y) !== PALETTE[n]) wrong++;
         }
       }
       return { w: c.width, h: c.height, barsBlack, wrong, sampled };
-    }, [W, H, PALETTE]);
+    }, [W, H, PALETTE, { x: 100, y: 0, w: 800, h: 600 }]);  // the 4:3 box in 1000x600
     const at = `at pixel ratio ${ratio}`;
     check(seen.w === 1000 && seen.h === 600, `${at} the canvas has the view's device pixels (${seen.w}x${seen.h})`);
     check(seen.barsBlack, `${at} letter-box bars beside the 4:3 picture are black`);
