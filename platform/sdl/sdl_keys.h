@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "platform/present/typeahead.h"
+
 namespace tp::sdl {
 
 struct KeyAction {
@@ -26,7 +28,7 @@ KeyAction key_action(const SDL_Event& event, Uint16 held = KMOD_NONE);
 // as a PC keyboard buffer does.
 class KeyQueue {
 public:
-    static constexpr int CAPACITY = 256;
+    static constexpr int CAPACITY = present::TYPE_AHEAD_CODES;
     bool empty() const { return count_ == 0; }
     int size() const { return count_; }
     // arrived_ms: when the key came, on the clock the window records with.

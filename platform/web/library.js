@@ -30,8 +30,12 @@ mergeInto(LibraryManager.library, {
     return Date.now();
   },
   tp_js_present: function (rgba) {
-    Tint.present(HEAPU8.subarray(rgba, rgba + 640 * 350 * 4));
+    Tint.present(rgba);
   },
+  // The program called exit(). C++ exceptions are not caught in this build,
+  // so this one unwinds it: through every frame of the program, without
+  // their destructors, to the page's start() (page.js), which restores the
+  // program's stack and shows that the game has ended.
   tp_js_ended: function (status) {
     throw new Tint.End(status);
   },

@@ -13,21 +13,34 @@ var Tint = {
 };
 
 (function () {
-  var W = 640, H = 350;
-  // The PC's type-ahead buffer: when full, the newest key is lost.
-  var CAPACITY = 256;
+  // The picture's size, the type-ahead buffer's and the codes of the keys
+  // without a character: read from the program once it has started.
+  var W = 0, H = 0, typeAhead = 0, keyCodes = {};
 
   var view = document.getElementById('screen');
   var viewCtx = view.getContext('2d', { alpha: false });
   var frame = document.createElement('canvas');
-  frame.width = W;
-  frame.height = H;
   var frameCtx = frame.getContext('2d');
-  var frameImage = frameCtx.createImageData(W, H);
+  var frameImage = null;
   // The frame at whole multiples per axis: blocks of equal size, so the
   // smooth last step only blends where two blocks meet.
   var blocks = document.createElement('canvas');
   var blocksCtx = blocks.getContext('2d');
+
+  function readFacts() {
+    W = Module._tp_picture_width();
+    H = Module._tp_picture_height();
+    typeAhead = Module._tp_type_ahead_codes();
+    for (var i = 0, name; (name = Module._tp_page_key_name(i)); i++) {
+      var codes = [Module._tp_page_key_code(i, 0)];
+      var second = Module._tp_page_key_code(i, 1);
+      if (second >= 0) codes.push(second);
+      keyCodes[UTF8ToString(name)] = codes;
+    }
+    frame.width = W;
+    frame.height = H;
+    frameImage = frameCtx.createImageData(W, H);
+  }
 
   function draw() {
     var ratio = window.devicePixelRatio || 1;
@@ -37,9 +50,13 @@ var Tint = {
       view.width = vw;
       view.height = vh;
     }
-    // 640x350 shown at 4:3, as a monitor of the day stretched it.
-    var bw = Math.min(vw, Math.floor((vh * 4) / 3));
-    var bh = Math.min(vh, Math.floor((bw * 3) / 4));
+    viewCtx.fillStyle = '#000';
+    viewCtx.fillRect(0, 0, vw, vh);
+    if (!frameImage) return;
+    // The picture shown at 4:3, as a monitor of the day stretched it, in the
+    // window's own box.
+    var p = Module._tp_fit_4_3(vw, vh) >> 2;
+    var bx = HEAP32[p], by = HEAP32[p + 1], bw = HEAP32[p + 2], bh = HEAP32[p + 3];
     var fx = Math.max(1, Math.floor(bw / W));
     var fy = Math.max(1, Math.floor(bh / H));
     if (blocks.width !== W * fx || blocks.height !== H * fy) {
@@ -48,14 +65,13 @@ var Tint = {
     }
     blocksCtx.imageSmoothingEnabled = false;
     blocksCtx.drawImage(frame, 0, 0, W * fx, H * fy);
-    viewCtx.fillStyle = '#000';
-    viewCtx.fillRect(0, 0, vw, vh);
     viewCtx.imageSmoothingEnabled = true;
-    viewCtx.drawImage(blocks, Math.floor((vw - bw) / 2), Math.floor((vh - bh) / 2), bw, bh);
+    viewCtx.drawImage(blocks, bx, by, bw, bh);
   }
 
+  // rgba: the address of W x H RGBA pixels in the program's memory.
   Tint.present = function (rgba) {
-    frameImage.data.set(rgba);
+    frameImage.data.set(HEAPU8.subarray(rgba, rgba + W * H * 4));
     frameCtx.putImageData(frameImage, 0, 0);
     draw();
     Tint.frames++;
@@ -75,18 +91,10 @@ var Tint = {
     }, { once: true });
   })();
 
-  // Keys without a character: 0 and then the key's scan code.
-  var extended = {
-    Home: 71, ArrowUp: 72, PageUp: 73, ArrowLeft: 75, ArrowRight: 77,
-    End: 79, ArrowDown: 80, PageDown: 81, Insert: 82, Delete: 83,
-  };
-  var plain = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
-
   function codesOf(e) {
-    if (e.key in plain) return [plain[e.key]];
-    if (e.key in extended) return [0, extended[e.key]];
-    var f = /^F([1-9]|10)$/.exec(e.key);
-    if (f) return [0, 58 + Number(f[1])];
+    // A key without a character, such as an arrow: one code, or 0 and its
+    // scan code.
+    if (Object.prototype.hasOwnProperty.call(keyCodes, e.key)) return keyCodes[e.key].slice();
     // Left Alt with a key is no character on a PC; Ctrl and the system
     // key stay with the browser (copy, tabs, reload).
     if (e.altKey || e.ctrlKey || e.metaKey) return null;
@@ -98,7 +106,7 @@ var Tint = {
 
   function queue(codes) {
     // An extended key goes in whole or not at all.
-    if (Tint.keys.length + codes.length > CAPACITY) return;
+    if (Tint.keys.length + codes.length > typeAhead) return;
     Tint.keys.push.apply(Tint.keys, codes);
     if (Tint.waker) Tint.waker();
   }
@@ -139,11 +147,21 @@ var Tint = {
   var clock = clockParam === null || clockParam === '' ? NaN : Number(clockParam);
   var clockSeconds = Number.isInteger(clock) && clock >= 0 && clock <= 9e12 ? clock : -1;
 
+  // Runs the program from its start. It ends in one of two ways: tp_run
+  // returns its status, or the program calls exit() and tp_js_ended throws
+  // Tint.End (C++ exceptions are not caught in this build, so a JavaScript
+  // exception unwinds it instead). Either comes back here at once, or, once
+  // the program has slept (ASYNCIFY: each wait returns to the browser and a
+  // timer or a key resumes the program), as the promise ccall returned.
   function start() {
     Tint.keys.length = 0;
     Tint.running = true;
     ended.hidden = true;
     view.focus();
+    // Tint.End leaves the program's frames without their epilogues, which
+    // would have given back the space they took on the program's own stack
+    // in memory: put the stack pointer back where this run started, or
+    // every game played would leave less stack to the next.
     var stack = stackSave();
     function finish(e) {
       stackRestore(stack);
@@ -163,6 +181,7 @@ var Tint = {
   again.addEventListener('click', start);
 
   Module.onRuntimeInitialized = function () {
+    readFacts();
     if (Module.tintFloor) Module._tp_show_power_on();
     else start();
   };

@@ -3,11 +3,16 @@
 #include <emscripten/emscripten.h>
 
 #include <cmath>
+#include <iterator>
 #include <optional>
+#include <string_view>
 
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
+#include "platform/present/scaler.h"
+#include "platform/present/typeahead.h"
 #include "platform/render.h"
 #include "platform/web/web_imports.h"
 
@@ -21,6 +26,31 @@ std::vector<std::uint32_t>& picture()
     return p;
 }
 
+// The browser's names (KeyboardEvent.key) for the keys that type no
+// character, with the codes of the names key scripts give them; a script
+// name that does not exist does not compile.
+struct PageKey {
+    const char* page;
+    int first, second;
+};
+constexpr PageKey page_key(const char* page, std::string_view script)
+{
+    const KeyName& k = *find_key_name(script);
+    return {page, k.first, k.second};
+}
+// clang-format off
+constexpr PageKey page_keys[] = {
+    page_key("Enter", "<ENTER>"), page_key("Escape", "<ESC>"), page_key("Backspace", "<BKSP>"),
+    page_key("Tab", "<TAB>"), page_key("ArrowLeft", "<LEFT>"), page_key("ArrowRight", "<RIGHT>"),
+    page_key("ArrowUp", "<UP>"), page_key("ArrowDown", "<DOWN>"), page_key("Home", "<HOME>"),
+    page_key("End", "<END>"), page_key("PageUp", "<PGUP>"), page_key("PageDown", "<PGDN>"),
+    page_key("Insert", "<INS>"), page_key("Delete", "<DEL>"),
+    page_key("F1", "<F1>"), page_key("F2", "<F2>"), page_key("F3", "<F3>"), page_key("F4", "<F4>"),
+    page_key("F5", "<F5>"), page_key("F6", "<F6>"), page_key("F7", "<F7>"), page_key("F8", "<F8>"),
+    page_key("F9", "<F9>"), page_key("F10", "<F10>"),
+};
+// clang-format on
+
 }  // namespace
 
 void render_rgba(std::vector<std::uint32_t>& out)
@@ -33,9 +63,13 @@ void render_rgba(std::vector<std::uint32_t>& out)
 
 int run_on_page(Program program, double clock_seconds)
 {
+    // Static: a program that calls exit() is ended by the page's script (see
+    // program_exit), whose exception leaves every frame below without running
+    // a destructor. `installed` then never takes the back end out, and it
+    // stays a live object until the next run replaces it.
     static std::optional<WebBackend> page;
     page.emplace(clock_seconds);
-    set_backend(&*page);
+    const BackendInstalled installed(*page);
     return program();
 }
 
@@ -91,7 +125,9 @@ long WebBackend::now_seconds()
 void WebBackend::program_exit(int status)
 {
     present_if_changed();
-    // Does not return: the page unwinds the program and says it has ended.
+    // Does not return, as backend.h allows: C++ exceptions are not caught in
+    // this build, so the page's script unwinds the program and says it has
+    // ended.
     tp_js_ended(status);
 }
 
@@ -127,5 +163,40 @@ EMSCRIPTEN_KEEPALIVE const unsigned char* tp_colour_numbers()
 EMSCRIPTEN_KEEPALIVE int tp_cp437(int code_point)
 {
     return code_point < 0 ? -1 : tp::typed_key_code(static_cast<char32_t>(code_point));
+}
+
+// What the page reads once when it starts, so that its script repeats none
+// of the program's numbers: the picture's size, how many codes it holds
+// typed ahead, and the codes of each key without a character by the
+// browser's name for it.
+EMSCRIPTEN_KEEPALIVE int tp_picture_width() { return tp::SCREEN_W; }
+EMSCRIPTEN_KEEPALIVE int tp_picture_height() { return tp::SCREEN_H; }
+EMSCRIPTEN_KEEPALIVE int tp_type_ahead_codes() { return tp::present::TYPE_AHEAD_CODES; }
+
+// The i-th key's name (KeyboardEvent.key), or null past the last.
+EMSCRIPTEN_KEEPALIVE const char* tp_page_key_name(int i)
+{
+    return i >= 0 && i < static_cast<int>(std::size(tp::web::page_keys)) ? tp::web::page_keys[i].page : nullptr;
+}
+
+// The i-th key's code number n (0 or 1), or -1 where it has none.
+EMSCRIPTEN_KEEPALIVE int tp_page_key_code(int i, int n)
+{
+    if (tp_page_key_name(i) == nullptr) return -1;
+    const tp::web::PageKey& key = tp::web::page_keys[i];
+    return n == 0 ? key.first : n == 1 ? key.second : -1;
+}
+
+// Where the picture goes on a w x h canvas: the largest 4:3 box centred in
+// it, the window's own (x, y, width, height).
+EMSCRIPTEN_KEEPALIVE const int* tp_fit_4_3(int w, int h)
+{
+    static int box[4];
+    const tp::present::Box b = tp::present::fit_4_3(w, h);
+    box[0] = b.x;
+    box[1] = b.y;
+    box[2] = b.w;
+    box[3] = b.h;
+    return box;
 }
 }
