@@ -42,7 +42,11 @@ public:
     virtual void bell() {}
     // The program called exit(status); the atexit handlers have run and the
     // screen is final. Called at most once per run, just before ProgramEnd
-    // unwinds; must not throw.
+    // unwinds; must not throw. A back end whose program cannot be unwound by
+    // a C++ exception may end the program here instead and never return (the
+    // page: its script unwinds the program). Then no destructor on the
+    // program's stack runs, so what the back end installed for the run must
+    // stay valid after it.
     virtual void program_exit(int status) = 0;
 };
 
