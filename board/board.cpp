@@ -22,12 +22,9 @@ void diamond(double cx, double cy)
     lineto(static_cast<int>(cx - h), static_cast<int>(cy));
 }
 
-}  // namespace
-
-void draw_board()
+// The notice stays on view while the board takes shape on page 1.
+void show_notice()
 {
-    const std::int16_t numscorecols = npegs % 2 == 0 ? npegs / 2 : npegs / 2 + 1;
-
     setgraphmode(MODE_640X350);
     cleardevice();
     setcolor(YELLOW);
@@ -35,14 +32,21 @@ void draw_board()
     settextjustify(CENTER_TEXT, CENTER_TEXT);
     outtext("One Moment Please...");
     settextjustify(LEFT_TEXT, TOP_TEXT);
-    // The notice stays on view while the board takes shape on page 1.
     setactivepage(1);
+}
 
+// Its solid fill stays in force for fill_surface.
+void draw_outline()
+{
     setcolor(boardcolor);
     rectangle(x[1] - peg_space, y[12] - row_space, x[npegs] + 2 * peg_space, y[1] + row_space);
     setfillstyle(SOLID_FILL, backcolor);
     floodfill(getmaxx() / 2, getmaxy() / 2, boardcolor);
+}
 
+void draw_holes_and_diamonds()
+{
+    const std::int16_t numscorecols = npegs % 2 == 0 ? npegs / 2 : npegs / 2 + 1;
     for (std::int16_t row = 1; row <= 12; ++row) {
         for (std::int16_t n = 1; n <= npegs; ++n) circle(x[n], y[row], peg_space / 4);
         for (std::int16_t j = 0; j < numscorecols; ++j) {
@@ -54,13 +58,19 @@ void draw_board()
             if (!(j == numscorecols - 1 && npegs % 2 == 1)) diamond(x_cent, upper);
         }
     }
+}
 
-    // Solid fill still in force: the whole screen outside the outline.
+void fill_surface()
+{
+    // draw_outline's solid fill: the whole screen outside the outline.
     floodfill(x[1] - peg_space - 1, y[1] + peg_space + 1, boardcolor);
     // The holes and diamonds are closed, so the pattern stops at them.
     setfillstyle(INTERLEAVE_FILL, boardcolor);
     floodfill(x[1] - peg_space / 2, y[1] + row_space / 2, boardcolor);
+}
 
+void draw_legend()
+{
     const std::int16_t legend_x = getmaxx() * 5 / 6;
     const std::int16_t legend_top = (getmaxy() - ncolors * row_space) / 2;
     moveto(legend_x, legend_top);
@@ -76,7 +86,10 @@ void draw_board()
         floodfill(getx(), gety(), pegcolor);
         moveto(legend_x, legend_top + (i + 1) * row_space);
     }
+}
 
+void draw_name_column()
+{
     settextstyle(TRIPLEX_FONT, HORIZ_DIR, 2);
     for (std::int16_t k = 0; k <= 10; ++k) {
         moveto((x[1] - peg_space) / 2, getmaxy() / 6 + k * row_space);
@@ -85,19 +98,38 @@ void draw_board()
     }
     // The messages drawn later on the board use the small bitmap font.
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+}
 
+void draw_top_bar()
+{
     setcolor(BLUE);
     rectangle(0, 0, getmaxx(), row_space / 2);
     setfillstyle(SOLID_FILL, BLUE);
     floodfill(1, 1, BLUE);
+}
 
+void draw_frame()
+{
     setlinestyle(SOLID_LINE, 1, THICK_WIDTH);
     moveto(0, 0);
     lineto(0, getmaxy());
     lineto(getmaxx(), getmaxy());
     lineto(getmaxx(), 0);
     setlinestyle(SOLID_LINE, 1, NORM_WIDTH);
+}
 
+}  // namespace
+
+void draw_board()
+{
+    show_notice();
+    draw_outline();
+    draw_holes_and_diamonds();
+    fill_surface();
+    draw_legend();
+    draw_name_column();
+    draw_top_bar();
+    draw_frame();
     settextjustify(LEFT_TEXT, BOTTOM_TEXT);
     setvisualpage(1);
 }

@@ -32,50 +32,87 @@ void erase_cursor(std::int16_t posx, std::int16_t posy)
     plus_cursor(x[posx], posy);
 }
 
+// Whether Enter may score the row: every hole painted.
+Boolean row_filled()
+{
+    const std::int16_t d = arm();
+    int numfilled = 0;
+    for (std::int16_t n = 1; n <= npegs; ++n)
+        if (getpixel(x[n] + d, y[rownum] + d) != backcolor) ++numfilled;
+    return numfilled == npegs ? TRUE : FALSE;
+}
+
+// Returns the answer, upper case; unless it is Y the prompt is gone again.
+int ask_abandon()
+{
+    setcolor(LIGHTGREEN);
+    moveto(message_x(), message_y());
+    settextjustify(CENTER_TEXT, TOP_TEXT);
+    outtext(abandon_prompt);
+    const int answer = toupper(getch());
+    if (answer == 'Y') return answer;
+    // Drawn again in the background colour, the prompt leaves no trace.
+    setcolor(backcolor);
+    moveto(message_x(), message_y());
+    outtext(abandon_prompt);
+    setcolor(WHITE);
+    return answer;
+}
+
+// The second code of an extended key: the arrows move the cursor, within the row.
+void move_cursor(std::int16_t& posx, std::int16_t posy)
+{
+    const int scan = getch();
+    if (scan == SCAN_RIGHT && posx != npegs) {
+        erase_cursor(posx, posy);
+        ++posx;
+    } else if (scan == SCAN_LEFT && posx != 1) {
+        erase_cursor(posx, posy);
+        --posx;
+    }
+}
+
+// A colour key of the colours in play paints the hole; any other key does nothing.
+void paint_hole(int key, std::int16_t posx, std::int16_t posy)
+{
+    const char cmd = static_cast<char>(toupper(key));
+    int pegcolor = 0;
+    Boolean skipfill = TRUE;
+    for (std::int16_t slot = 0; slot < ncolors; ++slot) {
+        if (colour_table[slot].key == cmd) {
+            pegcolor = colour_table[slot].color;
+            skipfill = FALSE;
+        }
+    }
+    if (!skipfill) {
+        // The fill covers the cursor too; it is drawn again on the next pass.
+        setfillstyle(SOLID_FILL, pegcolor);
+        floodfill(x[posx] + arm(), posy + arm(), boardcolor);
+    }
+}
+
 }  // namespace
 
 int getguesses()
 {
-    const std::int16_t d = arm();
     std::int16_t posx = 1;
     const std::int16_t posy = y[rownum];
 
     for (;;) {
-        int numfilled = 0;
-        for (std::int16_t n = 1; n <= npegs; ++n)
-            if (getpixel(x[n] + d, y[rownum] + d) != backcolor) ++numfilled;
-        const Boolean all_filled = numfilled == npegs ? TRUE : FALSE;
+        const Boolean all_filled = row_filled();
 
         setcolor(LIGHTRED);
         plus_cursor(x[posx], posy);
 
-        Boolean skipfill = FALSE;
         int tempcmd = getch();
-
         if (tempcmd == KEY_ESC) {
-            setcolor(LIGHTGREEN);
-            moveto(message_x(), message_y());
-            settextjustify(CENTER_TEXT, TOP_TEXT);
-            outtext(abandon_prompt);
-            tempcmd = toupper(getch());
+            tempcmd = ask_abandon();
             if (tempcmd == 'Y') return GUESS_ABANDONED;
-            // Drawn again in the background colour, the prompt leaves no trace.
-            setcolor(backcolor);
-            moveto(message_x(), message_y());
-            outtext(abandon_prompt);
-            setcolor(WHITE);
             // The answer counts as an ordinary key; a second Esc means nothing.
         }
 
         if (tempcmd == KEY_EXTENDED) {
-            const int scan = getch();
-            if (scan == SCAN_RIGHT && posx != npegs) {
-                erase_cursor(posx, posy);
-                ++posx;
-            } else if (scan == SCAN_LEFT && posx != 1) {
-                erase_cursor(posx, posy);
-                --posx;
-            }
+            move_cursor(posx, posy);
             continue;
         }
 
@@ -84,20 +121,7 @@ int getguesses()
             return GUESS_ENTERED;
         }
 
-        const char cmd = static_cast<char>(toupper(tempcmd));
-        int pegcolor = 0;
-        skipfill = TRUE;
-        for (std::int16_t slot = 0; slot < ncolors; ++slot) {
-            if (colour_table[slot].key == cmd) {
-                pegcolor = colour_table[slot].color;
-                skipfill = FALSE;
-            }
-        }
-        if (!skipfill) {
-            // The fill covers the cursor too; it is drawn again on the next pass.
-            setfillstyle(SOLID_FILL, pegcolor);
-            floodfill(x[posx] + d, posy + d, boardcolor);
-        }
+        paint_hole(tempcmd, posx, posy);
     }
 }
 

@@ -1,6 +1,5 @@
 // The instructions page, shown twice: first under a note box about the
 // documentation file, then alone in a frame round the whole screen.
-#include "game/state.h"
 #include "platform/console.h"
 #include "platform/runtime.h"
 #include "screens/screens.h"
@@ -41,46 +40,53 @@ void write_page()
     cputs("          Hit <ESC> key at any time to abort game and return to Main Menu.\r\n");
 }
 
+// The page alone on a cleared screen.
+void show_page()
+{
+    window(1, 1, 80, 25);
+    textbackground(CYAN);
+    clrscr();
+    write_page();
+}
+
+// The note box over the first showing, waiting for a key.
+void show_note()
+{
+    // Background 10 keeps its low bits only: green.
+    shadowed_box(10, 7, 70, 17, LIGHTGREEN);
+    cputs("\r\n\r\n");
+    cputs("      The online game instructions are very brief,\r\n");
+    cputs("      but hopefully will be enough to get you started.\r\n");
+    cputs("      Detailed information regarding the operation of\r\n");
+    cputs("      this program can be found in the TINTPUZL.DOC file\r\n");
+    cputs("      distributed with this program.  If you have any\r\n");
+    cputs("      questions or problems, feel free to contact\r\n");
+    cputs("      Quillbrook Software.");
+    window_border(WHITE, "");
+    gotoxy(19, 11);
+    textcolor(WHITE);
+    cputs(" Hit any key to continue ");
+    // One code only: an extended key's scan code answers the next wait.
+    getch();
+}
+
+// The frame round the second showing, with its prompt in the bottom edge.
+void frame_page()
+{
+    window_border(WHITE, "");
+    // The frame leaves the text colour white for the prompt.
+    gotoxy(23, 25);
+    cputs(" Hit any key to return to Main Menu ");
+}
+
 }  // namespace
 
 void instructions()
 {
-    Boolean initial = TRUE;
-    int n;
-
-    for (n = 0; n <= 1; ++n) {
-        window(1, 1, 80, 25);
-        textbackground(CYAN);
-        clrscr();
-        write_page();
-
-        if (initial == FALSE) {
-            window_border(WHITE, "");
-            // The frame leaves the text colour white for the prompt.
-            gotoxy(23, 25);
-            cputs(" Hit any key to return to Main Menu ");
-        }
-
-        if (initial == TRUE) {
-            // Background 10 keeps its low bits only: green.
-            shadowed_box(10, 7, 70, 17, LIGHTGREEN);
-            cputs("\r\n\r\n");
-            cputs("      The online game instructions are very brief,\r\n");
-            cputs("      but hopefully will be enough to get you started.\r\n");
-            cputs("      Detailed information regarding the operation of\r\n");
-            cputs("      this program can be found in the TINTPUZL.DOC file\r\n");
-            cputs("      distributed with this program.  If you have any\r\n");
-            cputs("      questions or problems, feel free to contact\r\n");
-            cputs("      Quillbrook Software.");
-            initial = FALSE;
-            window_border(WHITE, "");
-            gotoxy(19, 11);
-            textcolor(WHITE);
-            cputs(" Hit any key to continue ");
-            // One code only: an extended key's scan code answers the next wait.
-            getch();
-        }
-    }
+    show_page();
+    show_note();
+    show_page();
+    frame_page();
     getch();
 }
 
