@@ -65,15 +65,14 @@ def read_png(path):
 def source_pixels(shot):
     """The 640x350 picture inside a window screenshot: for every source
     pixel, the first window pixel wholly inside its block, which the sharp
-    scaler paints in the pixel's own colour (the window is 960x720)."""
+    scaler paints in the pixel's own colour. The window is 960x720, 4:3
+    already, so the picture fills it with no bars."""
     w, h, px = shot
-    if w * 3 >= h * 4:
-        bw, bh = h * 4 // 3, h
-    else:
-        bw, bh = w, w * 3 // 4
-    bx, by = (w - bw) // 2, (h - bh) // 2
-    cols = [bx + (x * bw + SRC_W - 1) // SRC_W for x in range(SRC_W)]
-    return [px[(by + (y * bh + SRC_H - 1) // SRC_H) * w + cx] for y in range(SRC_H) for cx in cols]
+    if not check((w, h) == (960, 720), "the screenshot is of the 960x720 window (got %dx%d)" % (w, h)):
+        return []
+    bw, bh = 960, 720
+    cols = [(x * bw + SRC_W - 1) // SRC_W for x in range(SRC_W)]
+    return [px[((y * bh + SRC_H - 1) // SRC_H) * w + cx] for y in range(SRC_H) for cx in cols]
 
 
 def recorded_game(binary, replay, server, workdir):
