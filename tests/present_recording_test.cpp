@@ -286,31 +286,6 @@ TEST(Recording, AFullDiskIsReportedOnceAndTheGameGoesOn)
         "tintpuzzler: cannot write the recording /dev/full: No space left on device; the game goes on without it\n");
 }
 
-TEST(Recording, ClockLineIsReadBeforeTheFirstKey)
-{
-    struct Case {
-        const char* text;
-        bool found;
-        long clock;
-    } const cases[] = {
-        {"# clock 1766000000\n<ENTER>", true, 1766000000},
-        {"# a game\n\n  # clock 12  \r\n# more\nS", true, 12},
-        {"<ENTER>\n# clock 12\n", false, 0},  // after the keys: an ordinary comment
-        {"#clock 12\n", false, 0},
-        {"# clock 12s\n", false, 0},
-        {"# clock\n", false, 0},
-        {"# clock -5\n", false, 0},
-        {"", false, 0},
-    };
-    for (const Case& c : cases) {
-        long clock = 0;
-        EXPECT_EQ(tp::script::recorded_clock(c.text, clock), c.found) << c.text;
-        if (c.found) {
-            EXPECT_EQ(clock, c.clock) << c.text;
-        }
-    }
-}
-
 TEST(Recording, KeysAreWrittenAsTheScriptNamesThem)
 {
     std::FILE* file = std::tmpfile();

@@ -1,5 +1,6 @@
-// Key scripts: what the reader makes of every kind of token and every
-// malformed script, and what the writer writes reading back as written.
+// Key scripts: what the reader makes of every kind of token, of malformed
+// scripts and of a recorded clock, and what the writer writes reading back
+// as written.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,7 +9,6 @@
 #include <vector>
 
 #include "game/run.h"
-#include "platform/keys.h"
 #include "platform/replay/replay.h"
 #include "platform/script/format.h"
 #include "platform/script/reader.h"
@@ -171,6 +171,37 @@ TEST(ScriptParser, SurvivesArbitraryBytes)
     }
 }
 
+TEST(ScriptParser, ClockLineIsReadBeforeTheFirstKey)
+{
+    struct Case {
+        const char* text;
+        bool found;
+        long clock;
+    } const cases[] = {
+        {"# clock 1766000000\n<ENTER>", true, 1766000000},
+        {"# a game\n\n  # clock 12  \r\n# more\nS", true, 12},
+        {"<ENTER>\n# clock 12\n", false, 0},  // after the keys: an ordinary comment
+        {"#clock 12\n", false, 0},
+        {"# clock 12s\n", false, 0},
+        {"# clock\n", false, 0},
+        {"# clock -5\n", false, 0},
+        {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        long clock = 0;
+        EXPECT_EQ(tp::script::recorded_clock(c.text, clock), c.found) << c.text;
+        if (c.found) {
+            EXPECT_EQ(clock, c.clock) << c.text;
+        }
+    }
+    // As the recording writes it, up to the largest clock.
+    for (const long seconds : {0L, 1766000000L, static_cast<long>(tp::script::MAX_CLOCK_SECONDS)}) {
+        long clock = -1;
+        EXPECT_TRUE(tp::script::recorded_clock("# a game\n" + tp::script::clock_line(seconds) + "a\n", clock));
+        EXPECT_EQ(clock, seconds);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Writing
 
@@ -179,11 +210,11 @@ TEST(ScriptParser, SurvivesArbitraryBytes)
 struct Written {
     int code;
     std::int64_t wait_ms;
-    const tp::KeyName* named = nullptr;
+    const tp::script::KeyName* named = nullptr;
     std::string line = {};  // the line expected, where it matters
 };
 
-const tp::KeyName* named_key(const char* name) { return tp::find_key_name(name); }
+const tp::script::KeyName* named_key(const char* name) { return tp::script::find_key_name(name); }
 
 TEST(ScriptWriter, EveryKeyReadsBackAsItsCodesAndWait)
 {
@@ -218,8 +249,8 @@ TEST(ScriptWriter, EveryKeyReadsBackAsItsCodesAndWait)
     // Every code alone and every named key, under each of the waits in turn.
     const std::int64_t waits[] = {0, 1, max};
     for (int code = 0; code < 256; ++code) table.push_back({code, waits[code % 3]});
-    for (const tp::KeyName& k : tp::key_names) {
-        const std::int64_t wait = waits[(&k - tp::key_names) % 3];
+    for (const tp::script::KeyName& k : tp::script::key_names) {
+        const std::int64_t wait = waits[(&k - tp::script::key_names) % 3];
         table.push_back({k.first, wait, &k});
     }
 

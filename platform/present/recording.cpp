@@ -5,29 +5,16 @@
 #include <cstring>
 
 #include "platform/keys.h"
+#include "platform/script/format.h"
 
 namespace tp::present {
 
-namespace {
-
-// The longest wait a script may give a key, about 24 days.
-constexpr std::int64_t MAX_WAIT_MS = 2147483647;
-
-std::string token_of(int code)
-{
-    for (const KeyName& k : key_names)
-        if (k.second < 0 && k.first == code) return std::string(k.name);
-    if (code > 32 && code < 127 && code != '<' && code != '@' && code != '#')
-        return std::string(1, static_cast<char>(code));
-    return "<#" + std::to_string(code) + ">";
-}
-
-std::string line_of(std::int64_t wait, const std::string& token)
-{
-    return (wait > 0 ? "@wait " + std::to_string(wait) + " " : std::string()) + token + "\n";
-}
-
-}  // namespace
+using script::clock_line;
+using script::find_extended_key;
+using script::key_line;
+using script::key_token;
+using script::KeyName;
+using script::MAX_WAIT_MS;
 
 Recording::~Recording()
 {
@@ -69,8 +56,7 @@ void Recording::start(long clock, std::int64_t real_ms)
 {
     clock_ = base_ = static_cast<std::int64_t>(clock) * 1000;
     real_base_ = real_ms;
-    put("# A game recorded by tintpuzzler --record; tintpuzzler-replay shows its screens again.\n" +
-        std::string(RECORDED_CLOCK_COMMENT) + std::to_string(clock) + "\n");
+    put("# A game recorded by tintpuzzler --record; tintpuzzler-replay shows its screens again.\n" + clock_line(clock));
 }
 
 long Recording::now_seconds() const
@@ -128,24 +114,24 @@ void Recording::write_key(int code, std::int64_t wait)
         extended_pending_ = false;
         const KeyName* named = find_extended_key(code);
         if (wait == 0 && named != nullptr) {
-            put(line_of(extended_wait_, std::string(named->name)));
+            put(key_line(extended_wait_, named->name));
             return;
         }
-        put(line_of(extended_wait_, token_of(KEY_EXTENDED)));
+        put(key_line(extended_wait_, key_token(KEY_EXTENDED)));
     } else if (code == KEY_EXTENDED) {
         // Held back for its scan code, so that an arrow reads as <LEFT>.
         extended_pending_ = true;
         extended_wait_ = wait;
         return;
     }
-    put(line_of(wait, token_of(code)));
+    put(key_line(wait, key_token(code)));
 }
 
 void Recording::finish()
 {
     if (finished_) return;
     finished_ = true;
-    if (extended_pending_) put(line_of(extended_wait_, token_of(KEY_EXTENDED)));
+    if (extended_pending_) put(key_line(extended_wait_, key_token(KEY_EXTENDED)));
     extended_pending_ = false;
     put("@shot last\n");
     if (owned_ && file_ != nullptr) {

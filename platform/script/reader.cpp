@@ -7,10 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/keys.h"
-#include "platform/script/bytes.h"
 #include "platform/script/decimal.h"
 #include "platform/script/format.h"
+#include "platform/script/syntax.h"
 
 namespace tp::script {
 
@@ -39,6 +38,9 @@ std::string shown(std::string_view head, std::uint64_t length)
     if (length > SHOWN) out += "...";
     return out;
 }
+
+// Longest shot name accepted: it becomes a file name with a suffix added.
+constexpr std::size_t MAX_SHOT_NAME = 200;
 
 // True when NAME's files would be the page files of the shot before its last dot.
 bool page_file_name(std::string_view name) { return name.ends_with(".p0") || name.ends_with(".p1"); }

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "platform/keys.h"
-#include "platform/script/bytes.h"
+#include "platform/script/syntax.h"
 
 namespace tp::script {
 
@@ -24,5 +23,7 @@ std::string key_line(std::int64_t wait_ms, std::string_view token)
     line += '\n';
     return line;
 }
+
+std::string clock_line(long seconds) { return std::string(RECORDED_CLOCK_COMMENT) + std::to_string(seconds) + "\n"; }
 
 }  // namespace tp::script

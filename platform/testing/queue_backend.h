@@ -12,7 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/graphics.h"
-#include "platform/keys.h"
+#include "platform/script/format.h"
 
 namespace tp::testing {
 
@@ -49,7 +49,7 @@ public:
         while (i < script.size()) {
             const std::size_t end = script[i] == '<' ? script.find('>', i) : std::string_view::npos;
             if (end != std::string_view::npos) {
-                if (const KeyName* k = find_key_name(script.substr(i, end - i + 1))) {
+                if (const tp::script::KeyName* k = tp::script::find_key_name(script.substr(i, end - i + 1))) {
                     keys.push_back(k->first);
                     if (k->second >= 0) keys.push_back(k->second);
                 }

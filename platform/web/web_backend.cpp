@@ -14,6 +14,7 @@
 #include "platform/present/scaler.h"
 #include "platform/present/typeahead.h"
 #include "platform/render.h"
+#include "platform/script/format.h"
 #include "platform/web/web_imports.h"
 
 namespace tp::web {
@@ -35,7 +36,7 @@ struct PageKey {
 };
 constexpr PageKey page_key(const char* page, std::string_view script)
 {
-    const KeyName& k = *find_key_name(script);
+    const tp::script::KeyName& k = *tp::script::find_key_name(script);
     return {page, k.first, k.second};
 }
 // clang-format off

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/keys.h"
+#include "platform/script/format.h"
 #include "tests/board_reference.h"
 
 namespace soak {
@@ -232,15 +233,15 @@ private:
             out_.text += rng_.chance(0.1) ? "\n" : rng_.chance(0.2) ? "\t" : " ";
             count(code);
         } else if (code == tp::KEY_ENTER && rng_.chance(0.7)) {
-            named(*tp::find_key_name("<ENTER>"));
+            named(*tp::script::find_key_name("<ENTER>"));
         } else if (code == tp::KEY_ESC && rng_.chance(0.7)) {
-            named(*tp::find_key_name("<ESC>"));
+            named(*tp::script::find_key_name("<ESC>"));
         } else {
             raw(code);
         }
     }
 
-    void named(const tp::KeyName& k)
+    void named(const tp::script::KeyName& k)
     {
         out_.text += k.name;
         out_.text += ' ';
@@ -258,7 +259,7 @@ private:
         case tp::SCAN_DOWN:
         case tp::SCAN_DEL:
         case tp::SCAN_F1:
-            named(*tp::find_extended_key(scan));
+            named(*tp::script::find_extended_key(scan));
             return;
         default:
             raw(tp::KEY_EXTENDED);
@@ -307,7 +308,7 @@ private:
         case 3: {
             static constexpr std::string_view names[] = {"<SPACE>", "<TAB>", "<BKSP>", "<HOME>",  "<END>", "<PGUP>",
                                                          "<PGDN>",  "<INS>", "<F10>",  "<ENTER>", "<ESC>"};
-            named(*tp::find_key_name(names[rng_.below(11)]));
+            named(*tp::script::find_key_name(names[rng_.below(11)]));
             break;
         }
         default:

@@ -1,6 +1,8 @@
-// What a byte is to the script reader. The writer keeps to the same rules,
-// so that whatever it writes reads back as it was meant.
+// What the script reader makes of bytes and lines. The writer keeps to the
+// same rules, so that whatever it writes reads back as it was meant.
 #pragma once
+
+#include <string_view>
 
 namespace tp::script {
 
@@ -18,5 +20,9 @@ constexpr const char* bad_byte(int c)
 // A token that starts with any other byte is a word, typed as it stands:
 // these begin a directive, a key name and a comment.
 constexpr bool begins_word(int c) { return c != '@' && c != '<' && c != '#'; }
+
+// A script recorded by the window carries, in a comment line of this form
+// before its first key, the clock its game ran on: "# clock 1766000000".
+inline constexpr std::string_view RECORDED_CLOCK_COMMENT = "# clock ";
 
 }  // namespace tp::script
