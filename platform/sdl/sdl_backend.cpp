@@ -118,6 +118,18 @@ void print_text_screen(std::FILE* out)
     std::fflush(out);
 }
 
+// SDL ends a wait on X11 by sending the window a message over a second
+// connection, and the server takes the requests of two connections in any
+// order: a window destroyed just after such a message (a close that ends a
+// wait sends one) can be gone when the message is taken, and the error ends
+// the program as SDL_Quit closes that connection. Left alone, the window goes
+// when the program's connections close at exit.
+bool window_left_to_server()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "x11") == 0;
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend() : picture_(static_cast<std::size_t>(SCREEN_W) * SCREEN_H, 0)
@@ -129,7 +141,8 @@ SdlBackend::SdlBackend() : picture_(static_cast<std::size_t>(SCREEN_W) * SCREEN_
 
 SdlBackend::~SdlBackend()
 {
-    close_window();
+    // Only the end of the program destroys the back end.
+    if (!window_left_to_server()) close_window();
     if (trace_ != nullptr) std::fclose(trace_);
 }
 
