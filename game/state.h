@@ -8,6 +8,10 @@ namespace tp {
 
 enum Boolean { FALSE = 0, TRUE = 1 };
 
+// What the settings screen lets a player choose.
+constexpr int MIN_PEGS = 3, MAX_PEGS = 6;
+constexpr int MIN_COLORS = 4, MAX_COLORS = 8;
+
 // Game state: 16-bit integers; arrays are indexed from 1, entry 0 unused.
 extern std::int16_t npegs;        // 3..6 code positions
 extern std::int16_t ncolors;      // 4..8 colours in play

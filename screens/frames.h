@@ -27,4 +27,8 @@ void marked_cputs(const char* text, int& x, int& y);
 // typed) and returns it. An extended key is read whole and ignored.
 int read_command(const char* commands);
 
+// The command letters of the main menu and of the settings screen.
+constexpr char MENU_COMMANDS[] = "ICSE";
+constexpr char SETTINGS_COMMANDS[] = "PCDM";
+
 }  // namespace tp

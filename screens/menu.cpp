@@ -60,7 +60,7 @@ int menu()
         draw_commands();
         draw_summary();
 
-        switch (read_command("ICSE")) {
+        switch (read_command(MENU_COMMANDS)) {
         case 'I':
             instructions();
             break;

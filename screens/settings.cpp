@@ -103,10 +103,10 @@ void pick(Field field, const Layout& at, Boolean redisplay)
     const int y = at.posy[field];
     switch (field) {
     case POSITIONS:
-        npegs = static_cast<std::int16_t>(changeval(npegs, 3, 6, x, y, redisplay));
+        npegs = static_cast<std::int16_t>(changeval(npegs, MIN_PEGS, MAX_PEGS, x, y, redisplay));
         break;
     case COLORS:
-        ncolors = static_cast<std::int16_t>(changeval(ncolors, 4, 8, x, y, redisplay));
+        ncolors = static_cast<std::int16_t>(changeval(ncolors, MIN_COLORS, MAX_COLORS, x, y, redisplay));
         break;
     case DUPLICATION:
         duplicate_colors = picker_to_dup(changeval(dup_to_picker(duplicate_colors), 0, 1, x, y, redisplay));
@@ -193,7 +193,7 @@ void changesettings()
             draw_page(at, combos);
         }
 
-        cmd = read_command("PCDM");
+        cmd = read_command(SETTINGS_COMMANDS);
         if (cmd != 'M') {
             hots(at.hotx, at.hoty, FALSE);
             pick(cmd == 'P' ? POSITIONS : cmd == 'C' ? COLORS : DUPLICATION, at, FALSE);

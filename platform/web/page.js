@@ -111,6 +111,8 @@ var Tint = {
     if (Tint.waker) Tint.waker();
   }
 
+  Tint.queue = queue;
+
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen();
     else document.documentElement.requestFullscreen().catch(function () {});
@@ -137,8 +139,9 @@ var Tint = {
     toggleFullScreen();
     view.focus();
   });
-  view.addEventListener('pointerdown', function () {
+  view.addEventListener('pointerdown', function (e) {
     view.focus();
+    if (e.pointerType !== 'mouse' && Tint.tapOnPicture) Tint.tapOnPicture(e);
   });
 
   // ?clock=SECONDS pins the clock for tests (see WebBackend); anything but
@@ -212,6 +215,112 @@ var Tint = {
     },
     lastFrameMs: function () {
       return Tint.lastFrameMs;
+    },
+  };
+})();
+
+// ---------------------------------------------------------------------------
+// The key pad: the keys the game's screens wait for, as buttons for touch.
+// Each sends on press the codes the program lists for it, the codes the
+// same key sends from a keyboard.
+(function () {
+  var pad = document.getElementById('pad');
+  var toggle = document.getElementById('padToggle');
+  // As a PC keyboard repeats a held key: a pause, then a steady rate.
+  var REPEAT_DELAY_MS = 500, REPEAT_EVERY_MS = 50;
+  var REPEATS = { Left: true, Right: true };
+  var padCodes = {};
+  var spaceCodes = null;
+
+  function press(codes) {
+    if (Tint.running) Tint.queue(codes.slice());
+  }
+
+  function hex(rgb) {
+    return '#' + (0x1000000 + rgb).toString(16).slice(1);
+  }
+
+  function addKey(name, codes, colour) {
+    var button = document.createElement('button');
+    button.type = 'button';
+    button.tabIndex = -1;
+    button.setAttribute('aria-label', name);
+    button.dataset.key = name;
+    var label = document.createElement('span');
+    label.textContent = name;
+    button.appendChild(label);
+    if (colour >= 0) {
+      var swatch = document.createElement('span');
+      swatch.className = 'swatch';
+      swatch.setAttribute('aria-hidden', 'true');
+      swatch.style.background = hex(colour);
+      button.appendChild(swatch);
+    }
+    var timer = 0;
+    function release() {
+      if (timer) clearTimeout(timer);
+      timer = 0;
+      button.classList.remove('pressed');
+    }
+    function repeat(ms) {
+      timer = setTimeout(function () {
+        press(codes);
+        repeat(REPEAT_EVERY_MS);
+      }, ms);
+    }
+    button.addEventListener('pointerdown', function (e) {
+      // No focus move, text selection or emulated mouse: the key is sent now.
+      e.preventDefault();
+      if (timer) return;
+      button.classList.add('pressed');
+      press(codes);
+      if (REPEATS[name]) repeat(REPEAT_DELAY_MS);
+    });
+    for (var end of ['pointerup', 'pointercancel', 'pointerleave']) button.addEventListener(end, release);
+    // Activated without a pointer, as assistive technology does.
+    button.addEventListener('click', function (e) {
+      if (e.detail === 0) press(codes);
+    });
+    pad.appendChild(button);
+    padCodes[name] = codes;
+  }
+
+  function show(on) {
+    document.documentElement.classList.toggle('pad-on', on);
+    toggle.setAttribute('aria-pressed', String(on));
+    toggle.textContent = on ? 'Hide keys' : 'Show keys';
+  }
+
+  toggle.addEventListener('click', function () {
+    show(!document.documentElement.classList.contains('pad-on'));
+    document.getElementById('screen').focus();
+  });
+  // Shown where the main pointer is a finger, hidden under a mouse.
+  show(matchMedia('(pointer: coarse)').matches);
+
+  // A tap on the picture is Space: "press any key" takes it, every other
+  // screen ignores it.
+  Tint.tapOnPicture = function (e) {
+    e.preventDefault();
+    if (spaceCodes) press(spaceCodes);
+  };
+
+  var startPage = Module.onRuntimeInitialized;
+  Module.onRuntimeInitialized = function () {
+    for (var i = 0, name; (name = Module._tp_pad_key_name(i)); i++) {
+      var codes = [Module._tp_pad_key_code(i, 0)];
+      var second = Module._tp_pad_key_code(i, 1);
+      if (second >= 0) codes.push(second);
+      addKey(UTF8ToString(name), codes, Module._tp_pad_key_colour(i));
+    }
+    spaceCodes = [Module._tp_cp437(32)];
+    startPage();
+  };
+
+  // For tests: the codes each key of the pad sends, by its name.
+  window.tintpad = {
+    codes: function () {
+      return padCodes;
     },
   };
 })();
