@@ -9,6 +9,7 @@ SOAK_BUILD  ?= build-soak
 SOAK_KEYS   ?= 1000000
 SOAK_SEED   ?= 1
 WEB_BUILD   ?= build-web
+WEB_ICONS_BUILD ?= build-web-icons
 WEB_PORT    ?= 8000
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 # Warnings stop the build only where we check (test, soak, fuzz, and the page
@@ -16,10 +17,11 @@ JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR      ?= OFF
 
 # Debian packages: what building and playing need; what making the Debian
-# package adds; what the browser build adds; what the tests add to all.
+# package adds; what the browser build adds (the page's icons are drawn by a
+# tool built for this machine); what the tests add to all.
 PLAY_PKGS = build-essential cmake pkg-config libsdl2-dev libpng-dev
 DEB_PKGS  = $(PLAY_PKGS) dpkg-dev fakeroot file
-WEB_PKGS  = cmake make emscripten nodejs
+WEB_PKGS  = cmake make emscripten nodejs build-essential libpng-dev
 TEST_PKGS = $(DEB_PKGS) $(WEB_PKGS) libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps python3 \
             lintian desktop-file-utils appstream man-db time chromium
 
@@ -76,11 +78,19 @@ play: build
 	@./$(BUILD)/tintpuzzler
 
 # The game in the browser: web/ holds the whole page, ready for any static host.
+# The manifest and the icons it names come after the program's files; last,
+# once every file is in, the build's token and the worker that keeps the set.
 web: deps-web
 	$(EMENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DTINT_WERROR=$(WERROR)
 	$(EMENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	rm -rf web && mkdir web
 	cp $(WEB_BUILD)/index.html $(WEB_BUILD)/tintpuzzler.js $(WEB_BUILD)/tintpuzzler.wasm web/
+	cmake -S . -B $(WEB_ICONS_BUILD) -DCMAKE_BUILD_TYPE=Release -DTINT_WINDOW=OFF -DTINT_TESTS=OFF \
+	  -DTINT_BENCH=OFF -DTINT_WERROR=$(WERROR) -DCMAKE_TARGET_MESSAGES=OFF >/dev/null
+	cmake --build $(WEB_ICONS_BUILD) -j $(JOBS) --target tintpuzzler-icons
+	./$(WEB_ICONS_BUILD)/tintpuzzler-icons --page web
+	cp platform/web/manifest.webmanifest web/
+	node platform/web/stamp.mjs web
 
 serve: web
 	node platform/web/serve.mjs web $(WEB_PORT)
@@ -150,4 +160,4 @@ fuzz: deps
 	./build-fuzz/script-fuzz -max_total_time=600 -timeout=30 -dict=fuzz/script.dict build-fuzz/corpus fuzz/corpus
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(DEB_BUILD) $(SOAK_BUILD) $(WEB_BUILD) build-fuzz web tools/web/node_modules
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(DEB_BUILD) $(SOAK_BUILD) $(WEB_BUILD) $(WEB_ICONS_BUILD) build-fuzz web tools/web/node_modules

@@ -21,12 +21,16 @@ std::uint32_t at(const std::vector<std::uint32_t>& icon, int size, int x, int y)
     return icon[static_cast<std::size_t>(y) * size + x];
 }
 
-TEST(Icon, TheThemeHasEveryUsualSizeAndTheWindowUses64)
+TEST(Icon, TheThemeHasEveryUsualSizeTheWindowUses64AndThePage192And512)
 {
     const std::vector<int> sizes(std::begin(tp::present::ICON_SIZES), std::end(tp::present::ICON_SIZES));
     EXPECT_EQ(sizes, (std::vector<int>{16, 22, 24, 32, 48, 64, 128, 256}));
     EXPECT_EQ(tp::present::ICON_WINDOW_SIZE, 64);
-    for (const int size : sizes) {
+    const std::vector<int> page(std::begin(tp::present::ICON_PAGE_SIZES), std::end(tp::present::ICON_PAGE_SIZES));
+    EXPECT_EQ(page, (std::vector<int>{192, 512}));
+    std::vector<int> all = sizes;
+    all.insert(all.end(), page.begin(), page.end());
+    for (const int size : all) {
         SCOPED_TRACE(size);
         const std::vector<std::uint32_t> icon = tp::present::draw_icon(size);
         ASSERT_EQ(icon.size(), static_cast<std::size_t>(size) * size);

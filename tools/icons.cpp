@@ -1,29 +1,45 @@
-// Writes the icon theme's pictures: DIR/NxN/apps/tintpuzzler.png for every
-// installed size, drawn by the same code as the window's icon.
+// Writes the icon's pictures, drawn by the same code as the window's icon:
+// for the icon theme, DIR/NxN/apps/tintpuzzler.png for every installed size;
+// with --page, DIR/icon-N.png for the page's sizes.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "platform/present/icon.h"
 #include "tools/png_file.h"
 
+namespace {
+
+bool write_icon(const std::filesystem::path& file, int size)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    tp::tools::Picture icon{size, size, tp::present::draw_icon(size)};
+    std::string error;
+    if (tp::tools::write_png(file.string(), icon, true, error)) return true;
+    std::fprintf(stderr, "tintpuzzler-icons: %s\n", error.c_str());
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tintpuzzler-icons DIR\n");
+    const bool page = argc == 3 && std::strcmp(argv[1], "--page") == 0;
+    if (argc != 2 && !page) {
+        std::fprintf(stderr, "usage: tintpuzzler-icons [--page] DIR\n");
         return 2;
     }
-    for (const int size : tp::present::ICON_SIZES) {
-        const std::string name = std::to_string(size) + "x" + std::to_string(size);
-        const std::filesystem::path dir = std::filesystem::path(argv[1]) / name / "apps";
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        tp::tools::Picture icon{size, size, tp::present::draw_icon(size)};
-        std::string error;
-        if (!tp::tools::write_png((dir / "tintpuzzler.png").string(), icon, true, error)) {
-            std::fprintf(stderr, "tintpuzzler-icons: %s\n", error.c_str());
-            return 1;
-        }
+    const std::filesystem::path dir = argv[argc - 1];
+    const std::span<const int> sizes = page ? std::span<const int>(tp::present::ICON_PAGE_SIZES)
+                                            : std::span<const int>(tp::present::ICON_SIZES);
+    for (const int size : sizes) {
+        const std::string n = std::to_string(size);
+        const std::filesystem::path file =
+            page ? dir / ("icon-" + n + ".png") : dir / (n + "x" + n) / "apps" / "tintpuzzler.png";
+        if (!write_icon(file, size)) return 1;
     }
     return 0;
 }

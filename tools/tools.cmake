@@ -1,14 +1,13 @@
 # Build tools (included from the top folder, so paths start there): the icon
-# theme's pictures, and the README's screenshots at 4:3.
+# theme's and the page's pictures, and the README's screenshots at 4:3.
 add_library(tintpng STATIC tools/png_file.cpp)
 target_link_libraries(tintpng PUBLIC PNG::PNG)
 tint_headers(tintpng PUBLIC tools/png_file.h)
 
-# The icon theme is installed with the window only (dist/install.cmake).
-if(TINT_WINDOW)
-  add_executable(tintpuzzler-icons tools/icons.cpp)
-  target_link_libraries(tintpuzzler-icons PRIVATE tintpng tintpresent)
-endif()
+# The icon theme is installed with the window only (dist/install.cmake); make
+# web builds the tool alone for the page's icons.
+add_executable(tintpuzzler-icons tools/icons.cpp)
+target_link_libraries(tintpuzzler-icons PRIVATE tintpng tintpresent)
 
 # Only make screenshots asks for it.
 add_executable(tintpuzzler-screenshot EXCLUDE_FROM_ALL tools/screenshot.cpp)

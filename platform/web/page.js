@@ -324,3 +324,26 @@ var Tint = {
     },
   };
 })();
+
+// ---------------------------------------------------------------------------
+// app: one build's files together, and kept for play without a network.
+(function () {
+  // make web gives the script an address with its build's token
+  // (platform/web/stamp.mjs); the wasm is asked for with the same one, so a
+  // kept set and a new build never mix.
+  var script = document.currentScript;
+  var token = script ? new URL(script.src).search : '';
+  Module.locateFile = function (name, dir) {
+    return dir + name + (name.endsWith('.wasm') ? token : '');
+  };
+  // Registered once the page has loaded, so it never delays the first frame,
+  // and asked at every visit whether a new build is out: the browser's own
+  // check may come much later. Not there from file:// or an address that is
+  // not secure: the page then simply needs its network.
+  if (!token || !navigator.serviceWorker) return;
+  window.addEventListener('load', function () {
+    navigator.serviceWorker.register('sw.js').then(function (registration) {
+      return registration.update();
+    }).catch(function () {});
+  });
+})();

@@ -1,0 +1,160 @@
+// The page as an app, in headless Chromium with a profile on disk: what the
+// manifest names, Chromium's own verdict that the page can be installed, the
+// game started from the worker's files with the network gone, and a new build
+// that takes over as a whole set.
+//
+// Usage: node app_test.mjs WEB_DIR
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+import { launchPersistent, serve } from '../../tools/web/browser.mjs';
+import { stamp } from '../../platform/web/stamp.mjs';
+
+const [webDir] = process.argv.slice(2);
+if (!webDir) {
+  console.error('usage: node app_test.mjs WEB_DIR');
+  process.exit(2);
+}
+
+const CLOCK = 1000000000;
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tint-app-'));
+// A copy, so that a rebuild can be made in it.
+const site = path.join(work, 'site');
+fs.cpSync(webDir, site, { recursive: true });
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+
+function pngSize(file) {
+  const data = fs.readFileSync(file);
+  return data.toString('latin1', 12, 16) === 'IHDR' ? [data.readUInt32BE(16), data.readUInt32BE(20)] : null;
+}
+
+// A rebuild with another wasm: the same program with one more custom section
+// (id 0, its size, its name), as a new compiler would leave different bytes.
+function rebuild() {
+  const wasm = path.join(site, 'tintpuzzler.wasm');
+  const name = Buffer.from('rebuilt');
+  const section = Buffer.concat([Buffer.from([0, name.length + 1, name.length]), name]);
+  fs.writeFileSync(wasm, Buffer.concat([fs.readFileSync(wasm), section]));
+  return stamp(site);
+}
+
+const token = () => fs.readFileSync(path.join(site, 'sw.js'), 'utf8').match(/const BUILD = "([0-9a-f]+)"/)[1];
+
+// The worker belongs to the address, so the server comes back on the same port.
+let server = await serve(site);
+const port = server.address().port;
+const context = await launchPersistent(path.join(work, 'profile'), { viewport: { width: 800, height: 600 } });
+
+async function networkOff() {
+  await context.setOffline(true);
+  server.closeAllConnections();
+  await new Promise((resolve) => server.close(resolve));
+}
+async function networkOn() {
+  server = await serve(site, port);
+  await context.setOffline(false);
+}
+
+try {
+  const page = context.pages()[0] || (await context.newPage());
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  let responses = [];
+  page.on('response', (r) => responses.push(r));
+
+  const idle = () => page.waitForFunction(() => window.tintpuzzler && tintpuzzler.idle());
+  const picture = () => page.evaluate(() => new TextDecoder('latin1').decode(tintpuzzler.colourNumbers()));
+  // One visit to the menu: the title page, Enter, the menu.
+  async function visit() {
+    responses = [];
+    await page.goto(`http://127.0.0.1:${port}/?clock=${CLOCK}`);
+    await idle();
+    const title = await picture();
+    await page.keyboard.press('Enter');
+    await idle();
+    return [title, await picture()];
+  }
+  // Which build the script and the wasm of the last visit came from, and
+  // whether the worker gave every file.
+  function used() {
+    const build = (file) => {
+      const r = responses.find((x) => new URL(x.url()).pathname === `/${file}`);
+      return r ? new URL(r.url()).searchParams.get('v') : 'none';
+    };
+    return { js: build('tintpuzzler.js'), wasm: build('tintpuzzler.wasm'), viaWorker: responses.every((r) => r.fromServiceWorker()) };
+  }
+  const kept = () => page.evaluate(async () => {
+    const names = await caches.keys();
+    return Promise.all(names.map(async (n) => [n, (await (await caches.open(n)).keys()).length]));
+  });
+
+  // First visit, with the network: the worker takes the page and keeps the set.
+  const first = token();
+  const [title, menu] = await visit();
+  check(used().js === first && used().wasm === first, `the script and the wasm are build ${first}'s (${JSON.stringify(used())})`);
+  await page.waitForFunction(() => navigator.serviceWorker.controller);
+  const files = fs.readdirSync(site).filter((n) => n !== 'sw.js').length;
+  check(JSON.stringify(await kept()) === JSON.stringify([[`tintpuzzler-${first}`, files]]),
+    `the worker keeps the build's ${files} files as one set (${JSON.stringify(await kept())})`);
+
+  // Installable, as the browser sees it, with the manifest's promises kept.
+  const cdp = await context.newCDPSession(page);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  check(installabilityErrors.length === 0, `Chromium finds the page installable (${JSON.stringify(installabilityErrors)})`);
+  const { url: manifestUrl, errors: manifestErrors } = await cdp.send('Page.getAppManifest');
+  check(manifestUrl.endsWith('/manifest.webmanifest') && manifestErrors.length === 0,
+    `the manifest is found and read without errors (${manifestUrl} ${JSON.stringify(manifestErrors)})`);
+  const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+  check(manifest.name === 'Tintpuzzler' && manifest.short_name === 'Tintpuzzler' &&
+    ['standalone', 'fullscreen'].includes(manifest.display) && manifest.background_color === '#000000',
+  `the manifest names the game, shows it as an app, on black (${manifest.display}, ${manifest.background_color})`);
+  const icons = manifest.icons.map((i) => `${i.sizes} ${JSON.stringify(pngSize(path.join(site, i.src)))}`);
+  check(icons.join() === '192x192 [192,192],512x512 [512,512]', `its icons are the game's at 192 and 512 pixels (${icons})`);
+  const tab = await page.evaluate(async () => {
+    const r = await fetch(document.querySelector('link[rel=icon]').href);
+    return `${r.status} ${r.headers.get('content-type')}`;
+  });
+  check(tab === '200 image/png', `the tab's icon is a picture of the page's (${tab})`);
+
+  // Network gone: the same game from the kept files.
+  await networkOff();
+  const [offTitle, offMenu] = await visit();
+  check(offTitle === title && offMenu === menu, 'without a network the game starts and runs to its menu');
+  check(used().viaWorker && used().js === first && used().wasm === first, `every file came from the kept set (${JSON.stringify(used())})`);
+
+  // A new build with the network back: the next visit is the new set, and the
+  // worker keeps it alone in place of the old.
+  const second = rebuild();
+  check(second !== first, `another wasm makes another build (${first} to ${second})`);
+  await networkOn();
+  const [newTitle, newMenu] = await visit();
+  check(used().js === second && used().wasm === second, `the next visit is build ${second}, script and wasm (${JSON.stringify(used())})`);
+  check(newTitle === title && newMenu === menu, 'the new build runs to its menu');
+  const deadline = Date.now() + 30000;
+  let sets;
+  while ((sets = await kept()).length !== 1 || sets[0][0] !== `tintpuzzler-${second}`) {
+    if (Date.now() > deadline) break;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  check(JSON.stringify(sets) === JSON.stringify([[`tintpuzzler-${second}`, files]]),
+    `the new set has replaced the old (${JSON.stringify(sets)})`);
+
+  await networkOff();
+  await visit();
+  check(used().viaWorker && used().js === second && used().wasm === second,
+    `without a network again, the new set is what starts (${JSON.stringify(used())})`);
+  check(errors.length === 0, `no script errors on the page (${errors.join('; ')})`);
+} finally {
+  await context.close();
+  server.close();
+}
+
+if (failures === 0) fs.rmSync(work, { recursive: true, force: true });
+else console.log(`files kept in ${work}`);
+process.exit(failures === 0 ? 0 : 1);
