@@ -10,6 +10,7 @@ import path from 'node:path';
 
 import { launchPersistent, serve } from '../../tools/web/browser.mjs';
 import { stamp } from '../../platform/web/stamp.mjs';
+import { CLOCK, checker, pageProbe } from './visit.mjs';
 
 const [webDir] = process.argv.slice(2);
 if (!webDir) {
@@ -17,17 +18,12 @@ if (!webDir) {
   process.exit(2);
 }
 
-const CLOCK = 1000000000;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tint-app-'));
 // A copy, so that a rebuild can be made in it.
 const site = path.join(work, 'site');
 fs.cpSync(webDir, site, { recursive: true });
 
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures++;
-}
+const { check, failures } = checker();
 
 function pngSize(file) {
   const data = fs.readFileSync(file);
@@ -68,8 +64,7 @@ try {
   let responses = [];
   page.on('response', (r) => responses.push(r));
 
-  const idle = () => page.waitForFunction(() => window.tintpuzzler && tintpuzzler.idle());
-  const picture = () => page.evaluate(() => new TextDecoder('latin1').decode(tintpuzzler.colourNumbers()));
+  const { idle, picture } = pageProbe(page);
   // One visit to the menu: the title page, Enter, the menu.
   async function visit() {
     responses = [];
@@ -125,7 +120,7 @@ try {
   // Network gone: the same game from the kept files.
   await networkOff();
   const [offTitle, offMenu] = await visit();
-  check(offTitle === title && offMenu === menu, 'without a network the game starts and runs to its menu');
+  check(offTitle.equals(title) && offMenu.equals(menu), 'without a network the game starts and runs to its menu');
   check(used().viaWorker && used().js === first && used().wasm === first, `every file came from the kept set (${JSON.stringify(used())})`);
 
   // A new build with the network back: the next visit is the new set, and the
@@ -135,7 +130,7 @@ try {
   await networkOn();
   const [newTitle, newMenu] = await visit();
   check(used().js === second && used().wasm === second, `the next visit is build ${second}, script and wasm (${JSON.stringify(used())})`);
-  check(newTitle === title && newMenu === menu, 'the new build runs to its menu');
+  check(newTitle.equals(title) && newMenu.equals(menu), 'the new build runs to its menu');
   const deadline = Date.now() + 30000;
   let sets;
   while ((sets = await kept()).length !== 1 || sets[0][0] !== `tintpuzzler-${second}`) {
@@ -155,6 +150,6 @@ try {
   server.close();
 }
 
-if (failures === 0) fs.rmSync(work, { recursive: true, force: true });
+if (failures() === 0) fs.rmSync(work, { recursive: true, force: true });
 else console.log(`files kept in ${work}`);
-process.exit(failures === 0 ? 0 : 1);
+process.exit(failures() === 0 ? 0 : 1);
