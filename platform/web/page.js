@@ -336,14 +336,18 @@ var Tint = {
   Module.locateFile = function (name, dir) {
     return dir + name + (name.endsWith('.wasm') ? token : '');
   };
-  // Registered once the page has loaded, so it never delays the first frame,
-  // and asked at every visit whether a new build is out: the browser's own
-  // check may come much later. Not there from file:// or an address that is
-  // not secure: the page then simply needs its network.
+  // Registered once the first frame is on the canvas, so that fetching the
+  // set never competes with it, and asked at every later visit whether a new
+  // build is out: the browser's own check may come much later. Not there
+  // from file:// or an address that is not secure: the page then simply
+  // needs its network.
   if (!token || !navigator.serviceWorker) return;
-  window.addEventListener('load', function () {
+  var present = Tint.present;
+  Tint.present = function (rgba) {
+    Tint.present = present;
+    present(rgba);
     navigator.serviceWorker.register('sw.js').then(function (registration) {
-      return registration.update();
+      if (registration.active) return registration.update();
     }).catch(function () {});
-  });
+  };
 })();
