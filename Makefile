@@ -84,7 +84,7 @@ web: deps-web
 	$(EMENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DTINT_WERROR=$(WERROR)
 	$(EMENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	rm -rf web && mkdir web
-	cp $(WEB_BUILD)/index.html $(WEB_BUILD)/tintpuzzler.js $(WEB_BUILD)/tintpuzzler.wasm web/
+	cp $(WEB_BUILD)/index.html $(WEB_BUILD)/tintpuzzler.js $(WEB_BUILD)/tintpuzzler.wasm $(WEB_BUILD)/manual.html web/
 	cmake -S . -B $(WEB_ICONS_BUILD) -DCMAKE_BUILD_TYPE=Release -DTINT_WINDOW=OFF -DTINT_TESTS=OFF \
 	  -DTINT_BENCH=OFF -DTINT_WERROR=$(WERROR) -DCMAKE_TARGET_MESSAGES=OFF >/dev/null
 	cmake --build $(WEB_ICONS_BUILD) -j $(JOBS) --target tintpuzzler-icons

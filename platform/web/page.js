@@ -17,15 +17,14 @@ var Tint = {
   // without a character: read from the program once it has started.
   var W = 0, H = 0, typeAhead = 0, keyCodes = {};
 
+  var stage = document.getElementById('stage');
   var view = document.getElementById('screen');
   var viewCtx = view.getContext('2d', { alpha: false });
+  var controls = document.getElementById('controls');
+  var says = document.getElementById('says');
   var frame = document.createElement('canvas');
   var frameCtx = frame.getContext('2d');
   var frameImage = null;
-  // The frame at whole multiples per axis: blocks of equal size, so the
-  // smooth last step only blends where two blocks meet.
-  var blocks = document.createElement('canvas');
-  var blocksCtx = blocks.getContext('2d');
 
   function readFacts() {
     W = Module._tp_picture_width();
@@ -40,53 +39,86 @@ var Tint = {
     frame.width = W;
     frame.height = H;
     frameImage = frameCtx.createImageData(W, H);
+    place();
+  }
+
+  // The largest 4:3 box in w x h device pixels, as the window places it.
+  function fit(w, h) {
+    var p = Module._tp_fit_4_3(Math.max(1, w), Math.max(1, h)) >> 2;
+    return { x: HEAP32[p], y: HEAP32[p + 1], w: HEAP32[p + 2], h: HEAP32[p + 3] };
+  }
+
+  // Places the picture in the stage at 4:3, as a monitor of the day
+  // stretched it, and the page's controls where they cover none of it: in
+  // the bar beside it or below it, else in a column or a row the picture
+  // leaves free, whichever leaves it larger.
+  function place() {
+    if (!W) return;
+    var ratio = window.devicePixelRatio || 1;
+    var vw = Math.round(stage.clientWidth * ratio), vh = Math.round(stage.clientHeight * ratio);
+    var box = fit(vw, vh);
+    var margin = 8;
+    controls.className = 'column';
+    var column = Math.round((controls.offsetWidth + 2 * margin) * ratio);
+    controls.className = 'row';
+    var row = Math.round((controls.offsetHeight + 2 * margin) * ratio);
+    if (column <= (vw - box.w) / 2) {
+      controls.className = 'column';
+    } else if (row > (vh - box.h) / 2) {
+      var beside = fit(vw - column, vh), below = fit(vw, vh - row);
+      if (beside.w > below.w) {
+        controls.className = 'column';
+        box = beside;
+      } else {
+        box = below;
+      }
+    }
+    view.style.left = box.x / ratio + 'px';
+    view.style.top = box.y / ratio + 'px';
+    view.style.width = box.w / ratio + 'px';
+    view.style.height = box.h / ratio + 'px';
+    // The backing store holds the picture at whole multiples per axis,
+    // blocks of equal size, and the browser's smooth scaling to the box
+    // blends only where two blocks meet: sharp at any size, and a few times
+    // fewer pixels to draw than the box has on a dense screen.
+    var bw = W * Math.max(1, Math.floor(box.w / W)), bh = H * Math.max(1, Math.floor(box.h / H));
+    if (view.width !== bw || view.height !== bh) {
+      view.width = bw;
+      view.height = bh;
+      draw();
+    }
   }
 
   function draw() {
-    var ratio = window.devicePixelRatio || 1;
-    var vw = Math.max(1, Math.round(view.clientWidth * ratio));
-    var vh = Math.max(1, Math.round(view.clientHeight * ratio));
-    if (view.width !== vw || view.height !== vh) {
-      view.width = vw;
-      view.height = vh;
-    }
-    viewCtx.fillStyle = '#000';
-    viewCtx.fillRect(0, 0, vw, vh);
-    if (!frameImage) return;
-    // The picture shown at 4:3, as a monitor of the day stretched it, in the
-    // window's own box.
-    var p = Module._tp_fit_4_3(vw, vh) >> 2;
-    var bx = HEAP32[p], by = HEAP32[p + 1], bw = HEAP32[p + 2], bh = HEAP32[p + 3];
-    var fx = Math.max(1, Math.floor(bw / W));
-    var fy = Math.max(1, Math.floor(bh / H));
-    if (blocks.width !== W * fx || blocks.height !== H * fy) {
-      blocks.width = W * fx;
-      blocks.height = H * fy;
-    }
-    blocksCtx.imageSmoothingEnabled = false;
-    blocksCtx.drawImage(frame, 0, 0, W * fx, H * fy);
-    viewCtx.imageSmoothingEnabled = true;
-    viewCtx.drawImage(blocks, bx, by, bw, bh);
+    if (!shown) return;
+    viewCtx.imageSmoothingEnabled = false;
+    viewCtx.drawImage(frame, 0, 0, view.width, view.height);
   }
+  var shown = false;
 
   // rgba: the address of W x H RGBA pixels in the program's memory.
   Tint.present = function (rgba) {
     frameImage.data.set(HEAPU8.subarray(rgba, rgba + W * H * 4));
     frameCtx.putImageData(frameImage, 0, 0);
+    if (!shown) {
+      shown = true;
+      says.hidden = true;
+      view.style.visibility = '';
+    }
     draw();
     Tint.frames++;
     Tint.lastFrameMs = performance.now();
     if (Tint.firstFrameMs < 0) Tint.firstFrameMs = Tint.lastFrameMs;
   };
 
-  window.addEventListener('resize', draw);
-  if (window.ResizeObserver) new ResizeObserver(draw).observe(view);
+  window.addEventListener('resize', place);
+  if (window.ResizeObserver) new ResizeObserver(place).observe(stage);
   // Moved to a screen of another pixel ratio: the same size in CSS pixels
   // needs a new backing store.
   (function watchRatio() {
     var query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
     query.addEventListener('change', function () {
-      draw();
+      place();
       watchRatio();
     }, { once: true });
   })();
@@ -118,6 +150,11 @@ var Tint = {
     else document.documentElement.requestFullscreen().catch(function () {});
   }
   Tint.toggleFullScreen = toggleFullScreen;
+  var full = document.getElementById('full');
+  // The button says what it will do.
+  document.addEventListener('fullscreenchange', function () {
+    full.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+  });
 
   window.addEventListener('keydown', function (e) {
     if (e.key === 'Enter' && e.altKey) {
@@ -126,6 +163,10 @@ var Tint = {
       return;
     }
     if (!Tint.running) return;
+    // Tab moved the focus to one of the page's controls: Enter and Space
+    // are its own.
+    var focused = document.activeElement;
+    if ((e.key === 'Enter' || e.key === ' ') && focused && focused !== view && focused.matches(':focus-visible')) return;
     var codes = codesOf(e);
     if (codes === null) return;
     // No scrolling on arrows and space, no browser actions on F-keys.
@@ -135,8 +176,12 @@ var Tint = {
 
   var ended = document.getElementById('ended');
   var again = document.getElementById('again');
-  document.getElementById('full').addEventListener('click', function () {
+  full.addEventListener('click', function () {
     toggleFullScreen();
+    view.focus();
+  });
+  // The manual opens beside the game; the keys stay with the game.
+  document.getElementById('manual').addEventListener('click', function () {
     view.focus();
   });
   view.addEventListener('pointerdown', function (e) {
@@ -170,6 +215,10 @@ var Tint = {
       stackRestore(stack);
       Tint.running = false;
       Tint.waker = null;
+      // Nothing of the last picture (a text cursor) behind the notice; the
+      // next game's first frame shows the canvas again.
+      shown = false;
+      view.style.visibility = 'hidden';
       if (typeof e !== 'number' && !(e instanceof Tint.End)) throw e;
       ended.hidden = false;
       again.focus();

@@ -40,14 +40,16 @@ constexpr PageKey page_key(const char* page, std::string_view script)
     return {page, k.first, k.second};
 }
 // clang-format off
+// Tab and F5, which no screen of the game uses, are not here: they stay with
+// the browser (Tab reaches the page's controls, F5 reloads), as F11 and F12 do.
 constexpr PageKey page_keys[] = {
     page_key("Enter", "<ENTER>"), page_key("Escape", "<ESC>"), page_key("Backspace", "<BKSP>"),
-    page_key("Tab", "<TAB>"), page_key("ArrowLeft", "<LEFT>"), page_key("ArrowRight", "<RIGHT>"),
+    page_key("ArrowLeft", "<LEFT>"), page_key("ArrowRight", "<RIGHT>"),
     page_key("ArrowUp", "<UP>"), page_key("ArrowDown", "<DOWN>"), page_key("Home", "<HOME>"),
     page_key("End", "<END>"), page_key("PageUp", "<PGUP>"), page_key("PageDown", "<PGDN>"),
     page_key("Insert", "<INS>"), page_key("Delete", "<DEL>"),
     page_key("F1", "<F1>"), page_key("F2", "<F2>"), page_key("F3", "<F3>"), page_key("F4", "<F4>"),
-    page_key("F5", "<F5>"), page_key("F6", "<F6>"), page_key("F7", "<F7>"), page_key("F8", "<F8>"),
+    page_key("F6", "<F6>"), page_key("F7", "<F7>"), page_key("F8", "<F8>"),
     page_key("F9", "<F9>"), page_key("F10", "<F10>"),
 };
 // clang-format on

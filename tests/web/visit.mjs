@@ -203,8 +203,9 @@ export function visitScript(replay, work) {
   const start = [
     '@shot title <ENTER>',
     // Settings: five positions, no repeats, then four colours: the error box.
-    // F-keys mean nothing at the menu; the browser must not take them either.
-    '@shot menu <F5> <F1> <F3> C P <RIGHT> <ENTER> D N <ENTER> C 4 <ENTER>',
+    // F-keys mean nothing at the menu; the browser must not take them either
+    // (but F5, which reloads the page).
+    '@shot menu <F1> <F3> C P <RIGHT> <ENTER> D N <ENTER> C 4 <ENTER>',
     // The key that closes the box is the next command.
     '@shot error-box C 6 <ENTER>',
     '@shot settings M',
@@ -253,4 +254,21 @@ export function pageProbe(page) {
     picture: async () =>
       Buffer.from(await page.evaluate(() => new TextDecoder('latin1').decode(tintpuzzler.colourNumbers())), 'latin1'),
   };
+}
+
+// The page as a person sees it, in device pixels: { width, height, rgb(x, y) }.
+export async function screenPixels(page) {
+  const png = (await page.screenshot()).toString('base64');
+  const { width, height, data } = await page.evaluate(async (b64) => {
+    const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${b64}`)).blob());
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const ctx = c.getContext('2d');
+    ctx.drawImage(bitmap, 0, 0);
+    const rgba = ctx.getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < rgba.length; i += 4) s += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+    return { width: c.width, height: c.height, data: s };
+  }, png);
+  const bytes = Buffer.from(data, 'latin1');
+  return { width, height, rgb: (x, y) => bytes.readUIntBE(3 * (y * width + x), 3) };
 }

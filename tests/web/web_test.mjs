@@ -54,46 +54,6 @@ try {
 
   await idle();
   const title = await picture();
-  // The canvas at two pixel ratios, the same 1000x600 device pixels: 4:3 in
-  // the middle, black bars beside it, and the palette colours wherever a
-  // pixel's neighbours share its colour (nothing to blend there).
-  const checkCanvas = async (view, ratio) => {
-    const seen = await view.evaluate(([W, H, PALETTE, BOX]) => {
-      const c = document.getElementById('screen');
-      const rgba = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-      const rgbAt = (x, y) => {
-        const i = 4 * (y * c.width + x);
-        return (rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2];
-      };
-      let barsBlack = true;
-      for (let y = 0; y < c.height; y += 7) for (const x of [0, 50, 99, 900, 950, 999]) barsBlack &&= rgbAt(x, y) === 0;
-      const numbers = tintpuzzler.colourNumbers();
-      let wrong = 0, sampled = 0;
-      for (let sy = 1; sy < H - 1; sy++) {
-        for (let sx = 1; sx < W - 1; sx++) {
-          const n = numbers[sy * W + sx];
-          let uniform = true;
-          for (let dy = -1; dy <= 1; dy++) for (let dx = -1; dx <= 1; dx++) uniform &&= numbers[(sy + dy) * W + sx + dx] === n;
-          if (!uniform) continue;
-          sampled++;
-          const x = BOX.x + Math.floor(((sx + 0.5) * BOX.w) / W), y = BOX.y + Math.floor(((sy + 0.5) * BOX.h) / H);
-          if (rgbAt(x, y) !== PALETTE[n]) wrong++;
-        }
-      }
-      return { w: c.width, h: c.height, barsBlack, wrong, sampled };
-    }, [W, H, PALETTE, { x: 100, y: 0, w: 800, h: 600 }]);  // the 4:3 box in 1000x600
-    const at = `at pixel ratio ${ratio}`;
-    check(seen.w === 1000 && seen.h === 600, `${at} the canvas has the view's device pixels (${seen.w}x${seen.h})`);
-    check(seen.barsBlack, `${at} letter-box bars beside the 4:3 picture are black`);
-    check(seen.sampled > 100000 && seen.wrong === 0,
-      `${at} the canvas shows the palette colours (${seen.wrong} of ${seen.sampled} pixels wrong)`);
-  };
-  await checkCanvas(page, 1);
-  const sharp = await browser.newPage({ viewport: { width: 500, height: 300 }, deviceScaleFactor: 2 });
-  await sharp.goto(page.url());
-  await sharp.waitForFunction(() => window.tintpuzzler && tintpuzzler.idle());
-  await checkCanvas(sharp, 2);
-  await sharp.close();
   // Under a mouse the page is as it was: the key pad hidden, with a small
   // control to show it, which gives the picture its whole window back.
   const padShown = () => page.isVisible('#pad button >> nth=0');
@@ -102,18 +62,22 @@ try {
   check(await padShown(), 'the control shows the key pad');
   await page.click('#padToggle');
   check(!(await padShown()), 'and hides it again');
-  await page.waitForFunction(() => document.getElementById('screen').width === 1000);
-  await checkCanvas(page, 1);
+  const wholeWindow = await page.waitForFunction(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return r.left === 100 && r.top === 0 && r.width === 800 && r.height === 600;
+  }, null, { timeout: 5000 }).then(() => true, () => false);
+  check(wholeWindow, 'with the key pad hidden the picture has its whole window back, 800x600 in 1000x600');
   // Keys as the window has them: characters by what they type, the other
-  // keys as 0 and a scan code, shortcuts left to the browser.
+  // keys as 0 and a scan code, shortcuts and the keys no screen uses (Tab,
+  // F5, F11, F12) left to the browser.
   const keyTable = [
     [{ key: 'a' }, [97]], [{ key: 'Y' }, [89]], [{ key: '7' }, [55]], [{ key: ' ' }, [32]],
     [{ key: 'é' }, [130]], [{ key: '£' }, [156]], [{ key: '€' }, null],
-    [{ key: 'Enter' }, [13]], [{ key: 'Escape' }, [27]], [{ key: 'Backspace' }, [8]], [{ key: 'Tab' }, [9]],
+    [{ key: 'Enter' }, [13]], [{ key: 'Escape' }, [27]], [{ key: 'Backspace' }, [8]], [{ key: 'Tab' }, null],
     [{ key: 'ArrowUp' }, [0, 72]], [{ key: 'ArrowDown' }, [0, 80]], [{ key: 'ArrowLeft' }, [0, 75]],
     [{ key: 'ArrowRight' }, [0, 77]], [{ key: 'Home' }, [0, 71]], [{ key: 'End' }, [0, 79]],
     [{ key: 'PageUp' }, [0, 73]], [{ key: 'PageDown' }, [0, 81]], [{ key: 'Insert' }, [0, 82]],
-    [{ key: 'Delete' }, [0, 83]], [{ key: 'F1' }, [0, 59]], [{ key: 'F10' }, [0, 68]],
+    [{ key: 'Delete' }, [0, 83]], [{ key: 'F1' }, [0, 59]], [{ key: 'F5' }, null], [{ key: 'F10' }, [0, 68]],
     [{ key: 'F11' }, null], [{ key: 'F12' }, null], [{ key: 'Shift' }, null], [{ key: 'Dead' }, null],
     [{ key: 'c', ctrlKey: true }, null], [{ key: 'r', metaKey: true }, null], [{ key: 'x', altKey: true }, null],
   ];
