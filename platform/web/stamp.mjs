@@ -1,7 +1,8 @@
 // Marks one build of the page, last step of make web: a token made from
-// every file of the folder, the page's scripts and wasm asked for with it, and
-// the worker (sw.js) that keeps exactly this set. Run again over a folder
-// whose files changed, it gives the new token in place of the old.
+// every file of the folder, the scripts and wasm asked for with it by every
+// HTML page there, and the worker (sw.js) that keeps exactly this set. Run
+// again over a folder whose files changed, it gives the new token in place of
+// the old.
 //
 // Usage: node stamp.mjs WEB_DIR
 import crypto from 'node:crypto';
@@ -20,20 +21,22 @@ export function stamp(dir) {
     .filter((name) => name !== WORKER && fs.statSync(path.join(dir, name)).isFile())
     .sort();
   const tokened = new Set(names.filter((name) => WITH_TOKEN.has(path.extname(name))));
-  const pageFile = path.join(dir, 'index.html');
-  // The page as it was before any token, so the token depends on the files alone.
-  const page = fs.readFileSync(pageFile, 'utf8')
-    .replace(REFERENCE, (all, attr, name) => (tokened.has(name) ? `${attr}${name}"` : all));
+  // The pages as they were before any token, so the token depends on the files alone.
+  const pages = new Map(names.filter((name) => path.extname(name) === '.html').map((name) => [name,
+    fs.readFileSync(path.join(dir, name), 'utf8')
+      .replace(REFERENCE, (all, attr, file) => (tokened.has(file) ? `${attr}${file}"` : all))]));
   const hash = crypto.createHash('sha256');
   for (const name of names) {
-    const data = name === 'index.html' ? Buffer.from(page) : fs.readFileSync(path.join(dir, name));
+    const data = pages.has(name) ? Buffer.from(pages.get(name)) : fs.readFileSync(path.join(dir, name));
     hash.update(`${name}\0${data.length}\0`);
     hash.update(data);
   }
   const token = hash.digest('hex').slice(0, 16);
   const address = (name) => (tokened.has(name) ? `${name}?v=${token}` : name);
-  fs.writeFileSync(pageFile,
-    page.replace(REFERENCE, (all, attr, name) => (tokened.has(name) ? `${attr}${address(name)}"` : all)));
+  for (const [name, page] of pages) {
+    fs.writeFileSync(path.join(dir, name),
+      page.replace(REFERENCE, (all, attr, file) => (tokened.has(file) ? `${attr}${address(file)}"` : all)));
+  }
   const template = fs.readFileSync(fileURLToPath(new URL(WORKER, import.meta.url)), 'utf8');
   fs.writeFileSync(path.join(dir, WORKER), template
     .replace("'@BUILD@'", JSON.stringify(token))

@@ -125,6 +125,7 @@ try {
 
   // A new build with the network back: the next visit is the new set, and the
   // worker keeps it alone in place of the old.
+  check(stamp(site) === first, 'the same files stamped again are the same build');
   const second = rebuild();
   check(second !== first, `another wasm makes another build (${first} to ${second})`);
   await networkOn();
