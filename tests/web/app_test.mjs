@@ -98,6 +98,11 @@ try {
   check(JSON.stringify(await kept()) === JSON.stringify([[`tintpuzzler-${first}`, files]]),
     `the worker keeps the build's ${files} files as one set (${JSON.stringify(await kept())})`);
 
+  // Waiting at the menu, nothing goes through the worker.
+  const before = responses.length;
+  await page.waitForTimeout(1000);
+  check(responses.length === before, `waiting at the menu asks for no file (${responses.length - before} asked)`);
+
   // Installable, as the browser sees it, with the manifest's promises kept.
   const cdp = await context.newCDPSession(page);
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
