@@ -6,25 +6,10 @@
 // and a held arrow's repeat.
 //
 // Usage: node pad_test.mjs WEB_DIR REPLAY_BIN
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-
 import { countTimers, launch, serve } from '../../tools/web/browser.mjs';
-import { CLOCK, PALETTE, checker, differences, pageProbe, replayer, shot, visitScript } from './visit.mjs';
+import { CLOCK, PALETTE, differences, finish, pageProbe, shot, startVisit } from './visit.mjs';
 
-const [webDir, replayBin] = process.argv.slice(2);
-if (!webDir || !replayBin) {
-  console.error('usage: node pad_test.mjs WEB_DIR REPLAY_BIN');
-  process.exit(2);
-}
-
-const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tint-pad-'));
-const { check, failures } = checker();
-const replay = replayer(replayBin, work);
-const script = visitScript(replay, work);
-const reference = replay(script);
-check(reference.status === 0, `the replay plays the script to Exit (status ${reference.status})`);
+const { webDir, work, check, failures, replay, script, reference } = startVisit('pad_test.mjs', 'tint-pad-');
 
 // Every key of the pad: its name, the key that sends the same from a
 // keyboard, the codes both send, and the colour a colour key shows.
@@ -227,6 +212,4 @@ try {
   server.close();
 }
 
-if (failures() === 0) fs.rmSync(work, { recursive: true, force: true });
-else console.log(`files kept in ${work}`);
-process.exit(failures() === 0 ? 0 : 1);
+finish(work, failures());

@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
@@ -271,4 +272,28 @@ export async function screenPixels(page) {
   }, png);
   const bytes = Buffer.from(data, 'latin1');
   return { width, height, rgb: (x, y) => bytes.readUIntBE(3 * (y * width + x), 3) };
+}
+
+// What a test of the whole visit starts with: its arguments, a work folder,
+// the checks, the visit's script and the replay's run of it.
+export function startVisit(testName, workPrefix) {
+  const [webDir, replayBin] = process.argv.slice(2);
+  if (!webDir || !replayBin) {
+    console.error(`usage: node ${testName} WEB_DIR REPLAY_BIN`);
+    process.exit(2);
+  }
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), workPrefix));
+  const { check, failures } = checker();
+  const replay = replayer(replayBin, work);
+  const script = visitScript(replay, work);
+  const reference = replay(script);
+  check(reference.status === 0, `the replay plays the script to Exit (status ${reference.status})`);
+  return { webDir, work, check, failures, replay, script, reference };
+}
+
+// The end of a page test: the work folder stays only for a failed check.
+export function finish(work, failures) {
+  if (failures === 0) fs.rmSync(work, { recursive: true, force: true });
+  else console.log(`files kept in ${work}`);
+  process.exit(failures === 0 ? 0 : 1);
 }

@@ -4,26 +4,10 @@
 // The winning row comes from a code breaker that plays the replay.
 //
 // Usage: node web_test.mjs WEB_DIR REPLAY_BIN
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-
 import { countTimers, launch, serve } from '../../tools/web/browser.mjs';
-import { CLOCK, H, PALETTE, W, checker, differences, pageProbe, replayer, shot, visitScript } from './visit.mjs';
+import { CLOCK, H, PALETTE, W, differences, finish, pageProbe, shot, startVisit } from './visit.mjs';
 
-const [webDir, replayBin] = process.argv.slice(2);
-if (!webDir || !replayBin) {
-  console.error('usage: node web_test.mjs WEB_DIR REPLAY_BIN');
-  process.exit(2);
-}
-
-const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tint-web-'));
-const { check, failures } = checker();
-const replay = replayer(replayBin, work);
-const script = visitScript(replay, work);
-
-const reference = replay(script);
-check(reference.status === 0, `the replay plays the script to Exit (status ${reference.status})`);
+const { webDir, work, check, failures, script, reference } = startVisit('web_test.mjs', 'tint-web-');
 
 // ---------------------------------------------------------------------------
 // The page
@@ -127,6 +111,4 @@ try {
   server.close();
 }
 
-if (failures() === 0) fs.rmSync(work, { recursive: true, force: true });
-else console.log(`files kept in ${work}`);
-process.exit(failures() === 0 ? 0 : 1);
+finish(work, failures());
