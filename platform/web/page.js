@@ -62,7 +62,10 @@ var Tint = {
     var column = Math.round((controls.offsetWidth + 2 * margin) * ratio);
     controls.className = 'row';
     var row = Math.round((controls.offsetHeight + 2 * margin) * ratio);
-    if (column <= (vw - box.w) / 2) {
+    // In the key pad the controls take none of the stage.
+    if (controls.parentNode !== stage) {
+      controls.className = '';
+    } else if (column <= (vw - box.w) / 2) {
       controls.className = 'column';
     } else if (row > (vh - box.h) / 2) {
       var beside = fit(vw - column, vh), below = fit(vw, vh - row);
@@ -275,6 +278,8 @@ var Tint = {
 (function () {
   var pad = document.getElementById('pad');
   var toggle = document.getElementById('padToggle');
+  var stage = document.getElementById('stage');
+  var controls = document.getElementById('controls');
   // As a PC keyboard repeats a held key: a pause, then a steady rate.
   var REPEAT_DELAY_MS = 500, REPEAT_EVERY_MS = 50;
   var REPEATS = { Left: true, Right: true };
@@ -330,12 +335,15 @@ var Tint = {
     button.addEventListener('click', function (e) {
       if (e.detail === 0) press(codes);
     });
-    pad.appendChild(button);
+    // Before the page's controls, when they are in the pad.
+    pad.insertBefore(button, controls.parentNode === pad ? controls : null);
     padCodes[name] = codes;
   }
 
   function show(on) {
     document.documentElement.classList.toggle('pad-on', on);
+    if (on) pad.appendChild(controls);
+    else stage.appendChild(controls);
     toggle.setAttribute('aria-pressed', String(on));
     toggle.textContent = on ? 'Hide keys' : 'Show keys';
   }

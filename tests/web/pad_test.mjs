@@ -56,11 +56,11 @@ try {
   // keyboard's key sends, the colour keys showing their colour.
   const seen = await page.evaluate(
     (table) => ({
-      names: [...document.querySelectorAll('#pad button')].map((b) => b.getAttribute('aria-label')),
+      names: [...document.querySelectorAll('#pad > button')].map((b) => b.getAttribute('aria-label')),
       codes: tintpad.codes(),
       keyboard: table.map(([, key]) => tintpuzzler.codesFor({ key })),
       swatches: table.map(([name]) => {
-        const s = document.querySelector(`#pad button[aria-label="${name}"] .swatch`);
+        const s = document.querySelector(`#pad > button[aria-label="${name}"] .swatch`);
         return s ? getComputedStyle(s).backgroundColor : null;
       }),
     }),
@@ -87,8 +87,8 @@ try {
     return {
       screen: box(document.getElementById('screen')),
       pad: box(document.getElementById('pad')),
-      keys: [...document.querySelectorAll('#pad button')].map((b) => ({ name: b.getAttribute('aria-label'), ...box(b) })),
-      controls: [...document.querySelectorAll('body > button')].filter((b) => b.offsetParent).map(box),
+      keys: [...document.querySelectorAll('#pad > button')].map((b) => ({ name: b.getAttribute('aria-label'), ...box(b) })),
+      controls: [...document.querySelectorAll('#controls > *')].filter((b) => b.offsetParent).map(box),
       scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
     };
   });
@@ -99,6 +99,8 @@ try {
     const inset = INSETS[orientation];
     const [w, h] = [width - inset.left - inset.right, height - inset.top - inset.bottom];
     await page.waitForFunction(([w, h]) => innerWidth === w && innerHeight === h, [width, height]);
+    // The picture is placed when the browser next lays out the page.
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
     const at = await layout();
     const s = at.screen;
     // The picture's box is the canvas; it fills the side the pad leaves and keeps 4:3.
@@ -117,11 +119,11 @@ try {
   };
 
   // Shown by default under a finger; the control hides it and gives the
-  // picture the whole screen, and shows it again.
+  // picture's area the whole screen, and shows it again.
   check(await page.isVisible('#pad'), 'under a finger the pad is shown');
   await page.tap('#padToggle');
   check(!(await page.isVisible('#pad')), 'its control hides it');
-  await page.waitForFunction(() => document.getElementById('screen').clientHeight > 800);
+  await page.waitForFunction(() => document.getElementById('stage').clientHeight === innerHeight);
   await page.tap('#padToggle');
   check(await page.isVisible('#pad'), 'and shows it again');
   await checkLayout('portrait');

@@ -40,7 +40,7 @@ try {
   const title = await picture();
   // Under a mouse the page is as it was: the key pad hidden, with a small
   // control to show it, which gives the picture its whole window back.
-  const padShown = () => page.isVisible('#pad button >> nth=0');
+  const padShown = () => page.isVisible('#pad > button >> nth=0');
   check(!(await padShown()) && (await page.isVisible('#padToggle')), 'under a mouse the key pad is hidden, its control shown');
   await page.click('#padToggle');
   check(await padShown(), 'the control shows the key pad');
