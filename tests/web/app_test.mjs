@@ -127,6 +127,14 @@ try {
   const [offTitle, offMenu] = await visit();
   check(offTitle.equals(title) && offMenu.equals(menu), 'without a network the game starts and runs to its menu');
   check(used().viaWorker && used().js === first && used().wasm === first, `every file came from the kept set (${JSON.stringify(used())})`);
+  const other = await context.newPage();
+  const pages = [];
+  for (const name of fs.readdirSync(site).filter((n) => n.endsWith('.html'))) {
+    const r = await other.goto(`http://127.0.0.1:${port}/${name}`);
+    pages.push(`${name} ${r.status()} ${r.fromServiceWorker()}`);
+  }
+  await other.close();
+  check(pages.every((p) => p.endsWith(' 200 true')), `every page of the folder opens from the kept set (${pages.join(', ')})`);
 
   // A new build with the network back: the next visit is the new set, and the
   // worker keeps it alone in place of the old.
