@@ -84,10 +84,14 @@ try {
     };
     return { js: build('tintpuzzler.js'), wasm: build('tintpuzzler.wasm'), viaWorker: responses.every((r) => r.fromServiceWorker()) };
   }
-  const kept = () => page.evaluate(async () => {
+  // The sets the worker keeps, each with how many of the build's files it
+  // holds (looked up, not opened: opening a set the worker is deleting would
+  // make it anew).
+  const kept = () => page.evaluate(async (files) => {
     const names = await caches.keys();
-    return Promise.all(names.map(async (n) => [n, (await (await caches.open(n)).keys()).length]));
-  });
+    return Promise.all(names.map(async (cacheName) =>
+      [cacheName, (await Promise.all(files.map((f) => caches.match(f, { cacheName })))).filter(Boolean).length]));
+  }, JSON.parse(fs.readFileSync(path.join(site, 'sw.js'), 'utf8').match(/const FILES = (.*);/)[1]));
 
   // First visit, with the network: the worker takes the page and keeps the set.
   const first = token();
