@@ -10,7 +10,7 @@ import path from 'node:path';
 
 import { launchPersistent, serve } from '../../tools/web/browser.mjs';
 import { stamp } from '../../platform/web/stamp.mjs';
-import { CLOCK, checker, pageProbe } from './visit.mjs';
+import { CLOCK, checker, finish, pageProbe } from './visit.mjs';
 
 const [webDir] = process.argv.slice(2);
 if (!webDir) {
@@ -168,6 +168,4 @@ try {
   server.close();
 }
 
-if (failures() === 0) fs.rmSync(work, { recursive: true, force: true });
-else console.log(`files kept in ${work}`);
-process.exit(failures() === 0 ? 0 : 1);
+finish(work, failures());
