@@ -348,12 +348,26 @@ var Tint = {
     toggle.textContent = on ? 'Hide keys' : 'Show keys';
   }
 
+  var chosen = false;
   toggle.addEventListener('click', function () {
+    chosen = true;
     show(!document.documentElement.classList.contains('pad-on'));
     document.getElementById('screen').focus();
   });
-  // Shown where the main pointer is a finger, hidden under a mouse.
-  show(matchMedia('(pointer: coarse)').matches);
+  // Shown where the main pointer is a finger, hidden under a mouse, until
+  // the player chooses (a tablet docked to a keyboard changes pointer).
+  var coarse = matchMedia('(pointer: coarse)');
+  show(coarse.matches);
+  coarse.addEventListener('change', function () {
+    if (!chosen) show(coarse.matches);
+  });
+  // With the pad, a long press on a key or the picture is a held key, not a
+  // menu; a mouse's right button on a desktop page still has its menu.
+  [stage, pad].forEach(function (area) {
+    area.addEventListener('contextmenu', function (e) {
+      if (document.documentElement.classList.contains('pad-on')) e.preventDefault();
+    });
+  });
 
   // A tap on the picture is Space: "press any key" takes it, every other
   // screen ignores it.
