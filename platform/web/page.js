@@ -48,6 +48,26 @@ var Tint = {
     return { x: HEAP32[p], y: HEAP32[p + 1], w: HEAP32[p + 2], h: HEAP32[p + 3] };
   }
 
+  // The box with the controls where they cover none of it.
+  function besideControls(box, vw, vh, ratio) {
+    var margin = 8;
+    controls.className = 'column';
+    var column = Math.round((controls.offsetWidth + 2 * margin) * ratio);
+    controls.className = 'row';
+    var row = Math.round((controls.offsetHeight + 2 * margin) * ratio);
+    if (column <= (vw - box.w) / 2) {
+      controls.className = 'column';
+    } else if (row > (vh - box.h) / 2) {
+      var beside = fit(vw - column, vh), below = fit(vw, vh - row);
+      if (beside.w > below.w) {
+        controls.className = 'column';
+        return beside;
+      }
+      return below;
+    }
+    return box;
+  }
+
   // Places the picture in the stage at 4:3, as a monitor of the day
   // stretched it, and the page's controls where they cover none of it: in
   // the bar beside it or below it, else in a column or a row the picture
@@ -55,27 +75,13 @@ var Tint = {
   function place() {
     if (!W) return;
     var ratio = window.devicePixelRatio || 1;
-    var vw = Math.round(stage.clientWidth * ratio), vh = Math.round(stage.clientHeight * ratio);
+    // Whole device pixels inside the stage, whose size may fall between two.
+    var size = stage.getBoundingClientRect();
+    var vw = Math.floor(size.width * ratio), vh = Math.floor(size.height * ratio);
     var box = fit(vw, vh);
-    var margin = 8;
-    controls.className = 'column';
-    var column = Math.round((controls.offsetWidth + 2 * margin) * ratio);
-    controls.className = 'row';
-    var row = Math.round((controls.offsetHeight + 2 * margin) * ratio);
-    // In the key pad the controls take none of the stage.
-    if (controls.parentNode !== stage) {
-      controls.className = '';
-    } else if (column <= (vw - box.w) / 2) {
-      controls.className = 'column';
-    } else if (row > (vh - box.h) / 2) {
-      var beside = fit(vw - column, vh), below = fit(vw, vh - row);
-      if (beside.w > below.w) {
-        controls.className = 'column';
-        box = beside;
-      } else {
-        box = below;
-      }
-    }
+    // In the key pad the controls take none of the stage: nothing to measure.
+    if (controls.parentNode !== stage) controls.className = '';
+    else box = besideControls(box, vw, vh, ratio);
     view.style.left = box.x / ratio + 'px';
     view.style.top = box.y / ratio + 'px';
     view.style.width = box.w / ratio + 'px';

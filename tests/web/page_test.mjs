@@ -40,22 +40,26 @@ const rect = (page, selector) => page.$eval(selector, (e) => e.getBoundingClient
 try {
   // Where the picture goes: 4:3, as large as the page's controls leave it,
   // and never under them (at 4:3 and taller the controls get a strip).
+  // On a touch screen the key pad takes its share first.
   const sizes = [
     [1000, 600, 1], [700, 300, 2], [800, 600, 1], [640, 480, 2], [1280, 720, 1], [390, 844, 3], [844, 390, 3],
+    [390, 844, 3, 'touch'], [844, 390, 3, 'touch'], [1024, 768, 2, 'touch'], [768, 1024, 2, 'touch'],
   ];
-  for (const [vw, vh, ratio] of sizes) {
-    const { page, errors } = await open({ viewport: { width: vw, height: vh }, deviceScaleFactor: ratio });
+  const apart = (a, b) => a.left >= b.right || a.right <= b.left || a.top >= b.bottom || a.bottom <= b.top;
+  for (const [vw, vh, ratio, touch] of sizes) {
+    const { page, errors } = await open({ viewport: { width: vw, height: vh }, deviceScaleFactor: ratio, hasTouch: !!touch, isMobile: !!touch });
     await ready(page);
-    const at = `at ${vw}x${vh}, pixel ratio ${ratio},`;
+    const at = `at ${vw}x${vh}, pixel ratio ${ratio}${touch ? ', touch' : ''},`;
     const pic = await rect(page, '#screen');
     const bar = await rect(page, '#controls');
-    const apart = bar.left >= pic.right || bar.right <= pic.left || bar.top >= pic.bottom || bar.bottom <= pic.top;
-    check(apart, `${at} the page's controls are beside the picture, not on it`);
-    const fullWidth = Math.min(vw, (vh * 4) / 3);
+    check(apart(bar, pic), `${at} the page's controls are beside the picture, not on it`);
+    const pad = await rect(page, '#pad');
+    if (touch) check(pad.width > 0 && apart(pic, pad), `${at} the key pad is shown, beside the picture`);
+    const fullWidth = touch ? pic.width : Math.min(vw, (vh * 4) / 3);
     check(Math.abs(pic.width * 3 - pic.height * 4) <= 4 / ratio && pic.width >= 0.9 * fullWidth &&
       pic.left >= 0 && pic.top >= 0 && pic.right <= vw && pic.bottom <= vh,
     `${at} the picture is 4:3 and nearly as large as the view allows (${pic.width}x${pic.height})`);
-    if (vw * 3 > vh * 4 + 300 && vh <= 600) {
+    if (!touch && vw * 3 > vh * 4 + 300 && vh <= 600) {
       // Wide enough for the controls in the bars beside the picture: the
       // window's own box, and the palette colours wherever a pixel's
       // neighbours share its colour (nothing to blend there).
