@@ -241,6 +241,13 @@ var Tint = {
   }
   again.addEventListener('click', start);
 
+  // The program's files could not be had or run (a host that lost the wasm,
+  // a network gone half way): the page says so rather than loading forever.
+  Module.onAbort = function () {
+    says.textContent = 'The game could not start: its files did not arrive whole. Reload the page to try again.';
+    says.hidden = false;
+  };
+
   Module.onRuntimeInitialized = function () {
     readFacts();
     if (Module.tintFloor) Module._tp_show_power_on();

@@ -135,6 +135,16 @@ try {
     await page.close();
   }
 
+  {
+    const { page } = await open({}, null);
+    await page.route(/tintpuzzler\.wasm/, (route) => route.fulfill({ status: 404 }));
+    await page.goto(url);
+    const said = await page.waitForFunction(() => /could not start/.test(document.getElementById('says').textContent), null,
+      { timeout: 10000 }).then(() => true, () => false);
+    check(said, 'without its wasm the page says the game could not start');
+    await page.close();
+  }
+
   // The manual, the keys left to the browser, full screen, the end.
   {
     const { page, errors } = await open({ viewport: { width: 1000, height: 600 } });
