@@ -10,6 +10,7 @@ SOAK_KEYS   ?= 1000000
 SOAK_SEED   ?= 1
 WEB_BUILD   ?= build-web
 WEB_ICONS_BUILD ?= build-web-icons
+WIN_BUILD   ?= build-win
 WEB_PORT    ?= 8000
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 # Warnings stop the build only where we check (test, soak, fuzz, and the page
@@ -22,6 +23,7 @@ WERROR      ?= OFF
 PLAY_PKGS = build-essential cmake pkg-config libsdl2-dev libpng-dev
 DEB_PKGS  = $(PLAY_PKGS) dpkg-dev fakeroot file
 WEB_PKGS  = cmake make emscripten nodejs build-essential libpng-dev
+WIN_PKGS  = cmake make g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 zip
 TEST_PKGS = $(DEB_PKGS) $(WEB_PKGS) libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps python3 \
             lintian desktop-file-utils appstream man-db time chromium
 
@@ -51,7 +53,7 @@ LEAN_CACHE = CMAKE_BUILD_TYPE:STRING=Release TINT_WINDOW:BOOL=ON TINT_TESTS:BOOL
              TINT_SANITIZE:BOOL=OFF CMAKE_TARGET_MESSAGES:BOOL=OFF
 LEAN = $(addprefix -D,$(LEAN_CACHE))
 
-.PHONY: all deps deps-play deps-deb deps-web build web serve measure-web play test bench-build bench measure soak fuzz deb screenshots clean
+.PHONY: all deps deps-play deps-deb deps-web deps-win build web windows serve measure-web play test bench-build bench measure soak fuzz deb screenshots clean
 
 all: build
 
@@ -63,6 +65,9 @@ deps-deb:
 
 deps-web:
 	$(call install_missing,$(WEB_PKGS))
+
+deps-win:
+	$(call install_missing,$(WIN_PKGS))
 
 # npm comes with some builds of nodejs and is a package of its own in Debian.
 deps: deps-web
@@ -91,6 +96,12 @@ web: deps-web
 	./$(WEB_ICONS_BUILD)/tintpuzzler-icons --page web
 	cp platform/web/manifest.webmanifest web/
 	node platform/web/stamp.mjs web
+
+# The Windows program, cross-compiled: one .exe that needs no DLL beside it.
+windows: deps-win
+	cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DTINT_WERROR=$(WERROR) -DCMAKE_TARGET_MESSAGES=OFF >/dev/null
+	cmake --build $(WIN_BUILD) -j $(JOBS)
 
 serve: web
 	node platform/web/serve.mjs web $(WEB_PORT)
@@ -160,4 +171,4 @@ fuzz: deps
 	./build-fuzz/script-fuzz -max_total_time=600 -timeout=30 -dict=fuzz/script.dict build-fuzz/corpus fuzz/corpus
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(DEB_BUILD) $(SOAK_BUILD) $(WEB_BUILD) $(WEB_ICONS_BUILD) build-fuzz web tools/web/node_modules
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(DEB_BUILD) $(SOAK_BUILD) $(WEB_BUILD) $(WEB_ICONS_BUILD) $(WIN_BUILD) build-fuzz web tools/web/node_modules

@@ -168,36 +168,4 @@ KeyAction key_action(const SDL_Event& event, Uint16 held)
     }
 }
 
-bool KeyQueue::push(unsigned char code, std::int64_t arrived_ms)
-{
-    if (count_ == CAPACITY) return false;
-    codes_[(head_ + count_) % CAPACITY] = code;
-    arrived_[(head_ + count_) % CAPACITY] = arrived_ms;
-    ++count_;
-    return true;
-}
-
-bool KeyQueue::push_key(const KeyAction& action, std::int64_t arrived_ms)
-{
-    if (action.count == 2 && action.codes[0] == 0) {
-        // Half an arrow key would turn the next key into its scan code.
-        if (count_ + 2 > CAPACITY) return false;
-        push(action.codes[0], arrived_ms);
-        push(action.codes[1], arrived_ms);
-        return true;
-    }
-    bool all = true;
-    for (int i = 0; i < action.count; ++i) all = push(action.codes[i], arrived_ms) && all;
-    return all;
-}
-
-int KeyQueue::pop()
-{
-    if (count_ == 0) return -1;
-    const int c = codes_[head_];
-    head_ = (head_ + 1) % CAPACITY;
-    --count_;
-    return c;
-}
-
 }  // namespace tp::sdl

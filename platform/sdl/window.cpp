@@ -8,7 +8,7 @@
 
 namespace tp::sdl {
 
-int run_in_window(Program program, const Options& options)
+int run_in_window(Program program, const window_cli::Options& options)
 {
     present::Recording recording;
     if (!options.record.empty()) {

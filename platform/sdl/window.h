@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/backend.h"
-#include "platform/sdl/options.h"
+#include "platform/cli/window_options.h"
 
 namespace tp::sdl {
 
@@ -11,6 +11,6 @@ namespace tp::sdl {
 // status; with options.record, writes the game's keys there and finishes
 // the recording after the program. A recording that cannot be written is
 // reported on standard error before the window opens: status 2.
-int run_in_window(Program program, const Options& options);
+int run_in_window(Program program, const window_cli::Options& options);
 
 }  // namespace tp::sdl

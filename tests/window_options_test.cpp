@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/options.h"
+#include "platform/cli/window_options.h"
 #include "tests/file_support.h"
 
 namespace {
 
-using tp::sdl::CommandLine;
-using tp::sdl::Options;
-using tp::sdl::parse_command_line;
+using tp::window_cli::CommandLine;
+using tp::window_cli::Options;
+using tp::window_cli::parse_command_line;
 
 std::string contents(std::FILE* f)
 {
@@ -44,7 +44,7 @@ Parsed parse(std::vector<const char*> args, std::FILE* out = nullptr)
 
 TEST(CommandLine, AnswersAndErrors)
 {
-    const std::string usage = tp::sdl::usage_text();
+    const std::string usage = tp::window_cli::usage_text();
     struct Case {
         std::vector<const char*> args;
         bool run;
@@ -81,7 +81,7 @@ TEST(CommandLine, AnswersAndErrors)
 
 TEST(CommandLine, UsageNamesEveryOptionWithinEightyColumns)
 {
-    const std::string usage = tp::sdl::usage_text();
+    const std::string usage = tp::window_cli::usage_text();
     EXPECT_EQ(usage.rfind("usage: tintpuzzler [--help] [--version]", 0), 0u) << usage;
     EXPECT_NE(usage.find("TINTPUZL.DOC"), std::string::npos);
     std::size_t start = 0;
@@ -104,7 +104,7 @@ using filetest::read_source;
 
 TEST(CommandLine, ManualAndManualPageDescribeEveryOption)
 {
-    const std::string usage = tp::sdl::usage_text();
+    const std::string usage = tp::window_cli::usage_text();
     const std::string synopsis = usage.substr(0, usage.find('\n'));
     const std::string manual = read_source("TINTPUZL.DOC");
     const std::string page = read_source("dist/tintpuzzler.6.in");

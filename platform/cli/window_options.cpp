@@ -1,4 +1,4 @@
-#include "platform/sdl/options.h"
+#include "platform/cli/window_options.h"
 
 #include <cerrno>
 #include <cstring>
@@ -7,7 +7,7 @@
 
 #include "platform/cli/options.h"
 
-namespace tp::sdl {
+namespace tp::window_cli {
 
 namespace {
 
@@ -23,7 +23,11 @@ const cli::Command command = {
     nullptr,
     "Tintpuzzler, a colour-code deduction game, in a window. The game itself takes\n"
     "no options: everything is chosen on its own screens. The manual is the file\n"
+#ifdef _WIN32
+    "TINTPUZL.DOC, beside the program.\n",
+#else
     "TINTPUZL.DOC (installed in share/doc/tintpuzzler) and tintpuzzler(6).\n",
+#endif
     nullptr,
 };
 
@@ -78,4 +82,4 @@ CommandLine parse_command_line(int argc, const char* const* argv, Options& optio
     }
 }
 
-}  // namespace tp::sdl
+}  // namespace tp::window_cli

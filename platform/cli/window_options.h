@@ -1,11 +1,12 @@
-// The desktop program's command line. The game itself takes no options;
-// these are for the player at a terminal and for the package.
+// The window program's command line, the same on Linux and on Windows. The
+// game itself takes no options; these are for the player at a terminal and
+// for the package.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
-namespace tp::sdl {
+namespace tp::window_cli {
 
 // What the options ask of the program that runs the game.
 struct Options {
@@ -26,4 +27,4 @@ CommandLine parse_command_line(int argc, const char* const* argv, Options& optio
 // The text --help prints.
 std::string usage_text();
 
-}  // namespace tp::sdl
+}  // namespace tp::window_cli

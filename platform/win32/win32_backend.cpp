@@ -1,0 +1,413 @@
+#include "platform/win32/win32_backend.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/graphics.h"
+#include "platform/machine.h"
+#include "platform/render.h"
+#include "platform/win32/win32_keys.h"
+
+namespace tp::win32 {
+
+namespace {
+
+constexpr wchar_t WINDOW_CLASS[] = L"Tintpuzzler";
+constexpr DWORD WINDOWED = WS_OVERLAPPEDWINDOW;
+constexpr int MIN_W = 320, MIN_H = 240;
+// How long after the window changed size or place pointer motion is taken
+// for the window's own doing.
+constexpr ULONGLONG WINDOW_SETTLE_MS = 300;
+// The most messages one call handles: a flood of keys cannot keep it going.
+constexpr int MESSAGES_PER_CALL = 1024;
+
+// Milliseconds on a clock that only moves forwards, for key arrivals.
+std::int64_t steady_ms()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool down(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+
+}  // namespace
+
+Win32Backend::Win32Backend() : picture_(static_cast<std::size_t>(SCREEN_W) * SCREEN_H, 0)
+{
+    // Off unless asked for: timestamps of keys and frames for measuring.
+    if (const char* path = std::getenv("TINTPUZZLER_TRACE"); path != nullptr && *path != '\0')
+        trace_ = std::fopen(path, "a");
+}
+
+Win32Backend::~Win32Backend()
+{
+    if (memory_dc_ != nullptr) {
+        SelectObject(memory_dc_, old_bitmap_);
+        DeleteDC(memory_dc_);
+    }
+    if (bitmap_ != nullptr) DeleteObject(bitmap_);
+    if (window_ != nullptr) DestroyWindow(window_);
+    if (trace_ != nullptr) std::fclose(trace_);
+}
+
+int Win32Backend::detect_adapter()
+{
+    if (window_ == nullptr && !open_window()) return -1;
+    return VGA;
+}
+
+bool Win32Backend::open_window()
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = window_proc;
+    wc.hInstance = instance;
+    // The icon resource holds every size; the system picks the one it shows.
+    wc.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), 0));
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the arrow
+    wc.hbrBackground = nullptr;  // every pixel is painted: no flash of a brush first
+    wc.lpszClassName = WINDOW_CLASS;
+    if (RegisterClassExW(&wc) == 0) return false;
+
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi);
+    const RECT& work = mi.rcWork;
+    const present::Box at =
+        present::opening_window({work.left, work.top, work.right - work.left, work.bottom - work.top});
+    RECT r{at.x, at.y, at.x + at.w, at.y + at.h};
+    AdjustWindowRectEx(&r, WINDOWED, FALSE, 0);
+    window_ = CreateWindowExW(0, WINDOW_CLASS, L"Tintpuzzler", WINDOWED, r.left, r.top, r.right - r.left,
+                              r.bottom - r.top, nullptr, nullptr, instance, this);
+    if (window_ == nullptr) {
+        std::fprintf(stderr, "tintpuzzler: cannot open a window (error %lu)\n", GetLastError());
+        return false;
+    }
+    ShowWindow(window_, SW_SHOWNORMAL);
+    stale_ = true;
+    return true;
+}
+
+LRESULT CALLBACK Win32Backend::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_NCCREATE) {
+        auto* self = static_cast<Win32Backend*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->window_ = hwnd;
+    }
+    auto* self = reinterpret_cast<Win32Backend*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
+    return self->handle(msg, wp, lp);
+}
+
+// Runs inside the system's dispatch: nothing here may throw; a close is
+// noted and ends the program once the message is handled.
+LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_CLOSE:
+        closed_ = true;
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        // The system ends the process once this returns: the game ends here.
+        if (wp != 0) {
+            if (recording_ != nullptr) recording_->finish();
+            if (trace_ != nullptr) std::fflush(trace_);
+            ExitProcess(0);
+        }
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        const HDC dc = BeginPaint(window_, &ps);
+        paint(dc);
+        EndPaint(window_, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SIZE:
+    case WM_MOVE:
+        window_changed_at_ = GetTickCount64();
+        return 0;
+    case WM_GETMINMAXINFO: {
+        RECT r{0, 0, MIN_W, MIN_H};
+        AdjustWindowRectEx(&r, WINDOWED, FALSE, 0);
+        auto* mm = reinterpret_cast<MINMAXINFO*>(lp);
+        mm->ptMinTrackSize = {r.right - r.left, r.bottom - r.top};
+        return 0;
+    }
+    case WM_DPICHANGED: {
+        // Moved to a screen of another scale: the size the system suggests
+        // keeps the window as large to the eye.
+        const RECT* r = reinterpret_cast<const RECT*>(lp);
+        SetWindowPos(window_, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case WM_SETCURSOR:
+        if (!pointer_shown_ && LOWORD(lp) == HTCLIENT) {
+            SetCursor(nullptr);
+            return TRUE;
+        }
+        break;
+    case WM_MOUSEMOVE:
+        show_pointer_if_moved();
+        return 0;
+    case WM_SYSCOMMAND:
+        // Alt alone would put the window's menu in charge of the next keys.
+        if ((wp & 0xFFF0) == SC_KEYMENU) return 0;
+        break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+        const bool repeat = (lp & (1L << 30)) != 0;
+        const KeyAction a = key_down(static_cast<unsigned>(wp), repeat, {down(VK_MENU), down(VK_CONTROL)});
+        if (a.to_system) break;
+        // A player at the keyboard does not need the pointer over the picture.
+        hide_pointer();
+        if (a.toggle_fullscreen) toggle_fullscreen();
+        key(a.codes, a.count);
+        return 0;
+    }
+    case WM_CHAR:
+    case WM_SYSCHAR: {
+        // Right Alt alone is AltGr on some layouts and types characters.
+        const int code = key_char(static_cast<unsigned>(wp), high_surrogate_, down(VK_LMENU));
+        if (code >= 0) {
+            const unsigned char c = static_cast<unsigned char>(code);
+            key(&c, 1);
+        }
+        return 0;  // handled, so no beep for a character the window has no menu for
+    }
+    default:
+        break;
+    }
+    return DefWindowProcW(window_, msg, wp, lp);
+}
+
+void Win32Backend::key(const unsigned char* codes, int count)
+{
+    if (count == 0) return;
+    keys_.push_key(codes, count, steady_ms());
+    trace("key");
+}
+
+void Win32Backend::toggle_fullscreen()
+{
+    if (!fullscreen_) {
+        MONITORINFO mi{};
+        mi.cbSize = sizeof mi;
+        placement_.length = sizeof placement_;
+        if (!GetWindowPlacement(window_, &placement_) ||
+            !GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &mi))
+            return;
+        SetWindowLongPtrW(window_, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+        const RECT& m = mi.rcMonitor;
+        SetWindowPos(window_, HWND_TOP, m.left, m.top, m.right - m.left, m.bottom - m.top,
+                     SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+        fullscreen_ = true;
+        hide_pointer();
+    } else {
+        SetWindowLongPtrW(window_, GWL_STYLE, WINDOWED | WS_VISIBLE);
+        SetWindowPlacement(window_, &placement_);
+        SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+        fullscreen_ = false;
+    }
+    window_changed_at_ = GetTickCount64();
+}
+
+void Win32Backend::hide_pointer()
+{
+    if (!pointer_shown_) return;
+    GetCursorPos(&hidden_at_);
+    pointer_shown_ = false;
+    POINT p = hidden_at_;
+    ScreenToClient(window_, &p);
+    RECT r;
+    GetClientRect(window_, &r);
+    if (PtInRect(&r, p)) SetCursor(nullptr);
+    trace("pointer-hidden");
+}
+
+// Only a move of the mouse itself brings the pointer back: a window that
+// changes size or place under a still pointer reports motion too.
+void Win32Backend::show_pointer_if_moved()
+{
+    if (pointer_shown_ || GetTickCount64() - window_changed_at_ < WINDOW_SETTLE_MS) return;
+    POINT p;
+    GetCursorPos(&p);
+    if (p.x == hidden_at_.x && p.y == hidden_at_.y) return;
+    pointer_shown_ = true;
+    SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));
+    trace("pointer-shown");
+}
+
+bool Win32Backend::fit_bitmap(int w, int h)
+{
+    if (bitmap_ != nullptr && w == bitmap_w_ && h == bitmap_h_) return true;
+    if (memory_dc_ == nullptr) {
+        memory_dc_ = CreateCompatibleDC(nullptr);
+        if (memory_dc_ == nullptr) return false;
+    }
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;  // rows from the top, as the scaler writes them
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HBITMAP b = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (b == nullptr) return false;
+    const HGDIOBJ previous = SelectObject(memory_dc_, b);
+    if (bitmap_ != nullptr)
+        DeleteObject(bitmap_);
+    else
+        old_bitmap_ = previous;
+    bitmap_ = b;
+    bits_ = bits;
+    bitmap_w_ = w;
+    bitmap_h_ = h;
+    return true;
+}
+
+// Scales the picture last rendered to the window's size, when that changed,
+// and shows it.
+bool Win32Backend::paint(HDC dc)
+{
+    RECT r;
+    GetClientRect(window_, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) return false;  // minimised
+    if (w != bitmap_w_ || h != bitmap_h_ || rescale_) {
+        if (!fit_bitmap(w, h)) return false;
+        scaler_.set_target(w, h);
+        scaler_.scale(picture_.data(), bits_, w * 4);
+        rescale_ = false;
+    }
+    return BitBlt(dc, 0, 0, w, h, memory_dc_, 0, 0, SRCCOPY) != 0;
+}
+
+void Win32Backend::present_if_changed()
+{
+    if (window_ == nullptr) return;
+    if (stale_ || display().serial != shown_serial_) present();
+}
+
+void Win32Backend::present()
+{
+    shown_serial_ = display().serial;
+    stale_ = false;
+    render_display(display(), picture_.data());
+    rescale_ = true;
+    const HDC dc = GetDC(window_);
+    const bool shown = paint(dc);
+    ReleaseDC(window_, dc);
+    GdiFlush();
+    if (shown) trace("frame");
+}
+
+void Win32Backend::trace(const char* what)
+{
+    if (trace_ == nullptr) return;
+    const auto ns = std::chrono::steady_clock::now().time_since_epoch() / std::chrono::nanoseconds(1);
+    std::fprintf(trace_, "%s %lld\n", what, static_cast<long long>(ns));
+    std::fflush(trace_);
+}
+
+void Win32Backend::record(present::Recording* recording)
+{
+    recording_ = recording;
+    if (recording_ != nullptr) recording_->start(static_cast<long>(std::time(nullptr)), steady_ms());
+}
+
+void Win32Backend::take_events()
+{
+    MSG m;
+    for (int i = 0; i < MESSAGES_PER_CALL && !closed_ && PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE); ++i) {
+        if (m.message == WM_QUIT) {
+            closed_ = true;
+            break;
+        }
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+    if (closed_) throw ProgramEnd{0};
+}
+
+bool Win32Backend::wait_events(int timeout_ms)
+{
+    const DWORD r = MsgWaitForMultipleObjectsEx(0, nullptr, timeout_ms < 0 ? INFINITE : static_cast<DWORD>(timeout_ms),
+                                                QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (r == WAIT_TIMEOUT) return false;
+    take_events();
+    return true;
+}
+
+int Win32Backend::read_key()
+{
+    polled_empty_ = false;
+    // A close behind a backlog of keys ends the game before the next key is handed over.
+    if (window_ != nullptr) take_events();
+    for (;;) {
+        if (!keys_.empty()) {
+            const std::int64_t arrived = keys_.front_arrival();
+            const int code = keys_.pop();
+            if (recording_ != nullptr) recording_->read(code, arrived, steady_ms());
+            return code;
+        }
+        if (window_ == nullptr) throw ProgramEnd{0};  // no keyboard to wait for
+        present_if_changed();
+        wait_events(-1);
+    }
+}
+
+bool Win32Backend::key_waiting()
+{
+    if (window_ == nullptr) return false;
+    present_if_changed();
+    take_events();
+    if (keys_.empty() && polled_empty_) wait_events(EMPTY_POLL_WAIT_MS);
+    polled_empty_ = keys_.empty();
+    if (recording_ != nullptr) {
+        if (keys_.empty())
+            recording_->polled_empty();
+        else
+            recording_->polled_key(keys_.front_arrival());
+    }
+    return !keys_.empty();
+}
+
+void Win32Backend::sleep_ms(unsigned ms)
+{
+    polled_empty_ = false;
+    if (recording_ != nullptr) recording_->slept(ms);
+    if (window_ == nullptr) {
+        Sleep(ms);
+        return;
+    }
+    present_if_changed();
+    const ULONGLONG deadline = GetTickCount64() + ms;
+    for (;;) {
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline) return;
+        if (wait_events(static_cast<int>(deadline - now))) present_if_changed();
+    }
+}
+
+long Win32Backend::now_seconds()
+{
+    // A recorded game runs on the clock its replay will have.
+    return recording_ != nullptr ? recording_->now_seconds() : static_cast<long>(std::time(nullptr));
+}
+
+void Win32Backend::program_exit(int) {}
+
+}  // namespace tp::win32
