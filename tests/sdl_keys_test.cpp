@@ -150,35 +150,4 @@ TEST(SdlKeys, MalformedTextIsSkippedNotTrusted)
     EXPECT_EQ(key_action(full).count, static_cast<int>(sizeof full.text.text));
 }
 
-TEST(SdlKeys, QueueKeepsOrderAndDropsWhenFull)
-{
-    tp::sdl::KeyQueue q;
-    EXPECT_EQ(q.pop(), -1);
-    for (int i = 0; i < tp::sdl::KeyQueue::CAPACITY; ++i) ASSERT_TRUE(q.push(static_cast<unsigned char>(i)));
-    EXPECT_FALSE(q.push(7)) << "typed beyond a full buffer is lost, not wrapped over older keys";
-    EXPECT_EQ(q.pop(), 0);
-    EXPECT_TRUE(q.push(200));
-    for (int i = 1; i < tp::sdl::KeyQueue::CAPACITY; ++i) ASSERT_EQ(q.pop(), i);
-    EXPECT_EQ(q.pop(), 200);
-    EXPECT_TRUE(q.empty());
-}
-
-TEST(SdlKeys, QueueNeverSplitsAnExtendedKey)
-{
-    // A PC buffer holds a key whole: with room for one code left, an arrow
-    // (0 and its scan code) is lost whole, or the next key would be read as
-    // its scan code.
-    tp::sdl::KeyQueue q;
-    for (int i = 1; i < tp::sdl::KeyQueue::CAPACITY; ++i) ASSERT_TRUE(q.push_key(tp::sdl::KeyAction{{'x'}, 1}));
-    EXPECT_FALSE(q.push_key(tp::sdl::KeyAction{{0, 77}, 2}));
-    EXPECT_EQ(q.size(), tp::sdl::KeyQueue::CAPACITY - 1);
-    EXPECT_TRUE(q.push_key(tp::sdl::KeyAction{{'e'}, 1}));
-    for (int i = 1; i < tp::sdl::KeyQueue::CAPACITY; ++i) ASSERT_EQ(q.pop(), 'x');
-    EXPECT_EQ(q.pop(), 'e');
-    // Text that commits several characters at once is several keys: as many as fit go in.
-    for (int i = 2; i < tp::sdl::KeyQueue::CAPACITY; ++i) ASSERT_TRUE(q.push_key(tp::sdl::KeyAction{{'x'}, 1}));
-    EXPECT_FALSE(q.push_key(tp::sdl::KeyAction{{'a', 'b', 'c'}, 3}));
-    EXPECT_EQ(q.size(), tp::sdl::KeyQueue::CAPACITY);
-}
-
 }  // namespace

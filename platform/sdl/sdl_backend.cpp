@@ -1,9 +1,7 @@
 #include "platform/sdl/sdl_backend.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 
 #include <fcntl.h>
@@ -88,13 +86,6 @@ void report_no_display()
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-// Milliseconds on a clock that only moves forwards, for key arrivals.
-std::int64_t steady_ms()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 bool blank(const Cell& c) { return c.ch == ' ' || c.ch == 0; }
 
 // Without a window the text screen is the only thing the player could
@@ -132,18 +123,12 @@ bool window_left_to_server()
 
 }  // namespace
 
-SdlBackend::SdlBackend() : picture_(static_cast<std::size_t>(SCREEN_W) * SCREEN_H, 0)
-{
-    // Off unless asked for: timestamps of keys and frames for measuring.
-    if (const char* path = std::getenv("TINTPUZZLER_TRACE"); path != nullptr && *path != '\0')
-        trace_ = std::fopen(path, "a");
-}
+SdlBackend::SdlBackend() : picture_(static_cast<std::size_t>(SCREEN_W) * SCREEN_H, 0) {}
 
 SdlBackend::~SdlBackend()
 {
     // Only the end of the program destroys the back end.
     if (!window_left_to_server()) close_window();
-    if (trace_ != nullptr) std::fclose(trace_);
 }
 
 int SdlBackend::detect_adapter()
@@ -215,14 +200,6 @@ void SdlBackend::close_window()
     if (was_open) SDL_Quit();
 }
 
-void SdlBackend::trace(const char* what)
-{
-    if (trace_ == nullptr) return;
-    const auto ns = std::chrono::steady_clock::now().time_since_epoch() / std::chrono::nanoseconds(1);
-    std::fprintf(trace_, "%s %lld\n", what, static_cast<long long>(ns));
-    std::fflush(trace_);
-}
-
 void SdlBackend::handle(const SDL_Event& e)
 {
     switch (e.type) {
@@ -257,7 +234,7 @@ void SdlBackend::handle(const SDL_Event& e)
         const KeyAction a = key_action(e, static_cast<Uint16>(SDL_GetModState()));
         if (a.quit) throw ProgramEnd{0};
         if (a.toggle_fullscreen) toggle_fullscreen();
-        keys_.push_key(a, steady_ms());
+        keys_.push_key(a.codes, a.count, present::steady_ms());
         if (a.count > 0) trace("key");
         break;
     }
@@ -365,12 +342,6 @@ bool SdlBackend::present_to_renderer()
     return true;
 }
 
-void SdlBackend::record(present::Recording* recording)
-{
-    recording_ = recording;
-    if (recording_ != nullptr) recording_->start(static_cast<long>(std::time(nullptr)), steady_ms());
-}
-
 void SdlBackend::take_events()
 {
     // One pump, then only what it brought: a flood of keys cannot keep this loop going.
@@ -388,63 +359,6 @@ bool SdlBackend::wait_events(int timeout_ms)
     handle(e);
     take_events();
     return true;
-}
-
-int SdlBackend::read_key()
-{
-    polled_empty_ = false;
-    // A close or a signal behind a backlog of keys ends the game before the next key is handed over.
-    if (window_ != nullptr) take_events();
-    for (;;) {
-        if (!keys_.empty()) {
-            const std::int64_t arrived = keys_.front_arrival();
-            const int code = keys_.pop();
-            if (recording_ != nullptr) recording_->read(code, arrived, steady_ms());
-            return code;
-        }
-        if (window_ == nullptr) throw ProgramEnd{0};  // no keyboard to wait for
-        present_if_changed();
-        wait_events(-1);
-    }
-}
-
-bool SdlBackend::key_waiting()
-{
-    if (window_ == nullptr) return false;
-    present_if_changed();
-    take_events();
-    if (keys_.empty() && polled_empty_) wait_events(EMPTY_POLL_WAIT_MS);
-    polled_empty_ = keys_.empty();
-    if (recording_ != nullptr) {
-        if (keys_.empty())
-            recording_->polled_empty();
-        else
-            recording_->polled_key(keys_.front_arrival());
-    }
-    return !keys_.empty();
-}
-
-void SdlBackend::sleep_ms(unsigned ms)
-{
-    polled_empty_ = false;
-    if (recording_ != nullptr) recording_->slept(ms);
-    if (window_ == nullptr) {
-        SDL_Delay(ms);
-        return;
-    }
-    present_if_changed();
-    const Uint64 deadline = SDL_GetTicks64() + ms;
-    for (;;) {
-        const Uint64 now = SDL_GetTicks64();
-        if (now >= deadline) return;
-        if (wait_events(static_cast<int>(deadline - now))) present_if_changed();
-    }
-}
-
-long SdlBackend::now_seconds()
-{
-    // A recorded game runs on the clock its replay will have.
-    return recording_ != nullptr ? recording_->now_seconds() : static_cast<long>(std::time(nullptr));
 }
 
 void SdlBackend::program_exit(int)

@@ -1,8 +1,6 @@
 #include "platform/win32/win32_backend.h"
 
-#include <chrono>
-#include <cstdlib>
-#include <ctime>
+#include <cstdio>
 
 #include "platform/graphics.h"
 #include "platform/machine.h"
@@ -22,23 +20,11 @@ constexpr ULONGLONG WINDOW_SETTLE_MS = 300;
 // The most messages one call handles: a flood of keys cannot keep it going.
 constexpr int MESSAGES_PER_CALL = 1024;
 
-// Milliseconds on a clock that only moves forwards, for key arrivals.
-std::int64_t steady_ms()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 bool down(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
 }  // namespace
 
-Win32Backend::Win32Backend() : picture_(static_cast<std::size_t>(SCREEN_W) * SCREEN_H, 0)
-{
-    // Off unless asked for: timestamps of keys and frames for measuring.
-    if (const char* path = std::getenv("TINTPUZZLER_TRACE"); path != nullptr && *path != '\0')
-        trace_ = std::fopen(path, "a");
-}
+Win32Backend::Win32Backend() : picture_(static_cast<std::size_t>(SCREEN_W) * SCREEN_H, 0) {}
 
 Win32Backend::~Win32Backend()
 {
@@ -48,7 +34,6 @@ Win32Backend::~Win32Backend()
     }
     if (bitmap_ != nullptr) DeleteObject(bitmap_);
     if (window_ != nullptr) DestroyWindow(window_);
-    if (trace_ != nullptr) std::fclose(trace_);
 }
 
 int Win32Backend::detect_adapter()
@@ -119,7 +104,6 @@ LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp)
         // The system ends the process once this returns: the game ends here.
         if (wp != 0) {
             if (recording_ != nullptr) recording_->finish();
-            if (trace_ != nullptr) std::fflush(trace_);
             ExitProcess(0);
         }
         return 0;
@@ -194,7 +178,7 @@ LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp)
 void Win32Backend::key(const unsigned char* codes, int count)
 {
     if (count == 0) return;
-    keys_.push_key(codes, count, steady_ms());
+    keys_.push_key(codes, count, present::steady_ms());
     trace("key");
 }
 
@@ -314,20 +298,6 @@ void Win32Backend::present()
     if (shown) trace("frame");
 }
 
-void Win32Backend::trace(const char* what)
-{
-    if (trace_ == nullptr) return;
-    const auto ns = std::chrono::steady_clock::now().time_since_epoch() / std::chrono::nanoseconds(1);
-    std::fprintf(trace_, "%s %lld\n", what, static_cast<long long>(ns));
-    std::fflush(trace_);
-}
-
-void Win32Backend::record(present::Recording* recording)
-{
-    recording_ = recording;
-    if (recording_ != nullptr) recording_->start(static_cast<long>(std::time(nullptr)), steady_ms());
-}
-
 void Win32Backend::take_events()
 {
     MSG m;
@@ -349,63 +319,6 @@ bool Win32Backend::wait_events(int timeout_ms)
     if (r == WAIT_TIMEOUT) return false;
     take_events();
     return true;
-}
-
-int Win32Backend::read_key()
-{
-    polled_empty_ = false;
-    // A close behind a backlog of keys ends the game before the next key is handed over.
-    if (window_ != nullptr) take_events();
-    for (;;) {
-        if (!keys_.empty()) {
-            const std::int64_t arrived = keys_.front_arrival();
-            const int code = keys_.pop();
-            if (recording_ != nullptr) recording_->read(code, arrived, steady_ms());
-            return code;
-        }
-        if (window_ == nullptr) throw ProgramEnd{0};  // no keyboard to wait for
-        present_if_changed();
-        wait_events(-1);
-    }
-}
-
-bool Win32Backend::key_waiting()
-{
-    if (window_ == nullptr) return false;
-    present_if_changed();
-    take_events();
-    if (keys_.empty() && polled_empty_) wait_events(EMPTY_POLL_WAIT_MS);
-    polled_empty_ = keys_.empty();
-    if (recording_ != nullptr) {
-        if (keys_.empty())
-            recording_->polled_empty();
-        else
-            recording_->polled_key(keys_.front_arrival());
-    }
-    return !keys_.empty();
-}
-
-void Win32Backend::sleep_ms(unsigned ms)
-{
-    polled_empty_ = false;
-    if (recording_ != nullptr) recording_->slept(ms);
-    if (window_ == nullptr) {
-        Sleep(ms);
-        return;
-    }
-    present_if_changed();
-    const ULONGLONG deadline = GetTickCount64() + ms;
-    for (;;) {
-        const ULONGLONG now = GetTickCount64();
-        if (now >= deadline) return;
-        if (wait_events(static_cast<int>(deadline - now))) present_if_changed();
-    }
-}
-
-long Win32Backend::now_seconds()
-{
-    // A recorded game runs on the clock its replay will have.
-    return recording_ != nullptr ? recording_->now_seconds() : static_cast<long>(std::time(nullptr));
 }
 
 void Win32Backend::program_exit(int) {}

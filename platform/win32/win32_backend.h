@@ -5,45 +5,33 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/present/recording.h"
+#include "platform/present/keyboard.h"
 #include "platform/present/scaler.h"
-#include "platform/present/typeahead.h"
 
 namespace tp::win32 {
 
-class Win32Backend final : public Backend {
+class Win32Backend final : public present::KeyboardBackend {
 public:
     Win32Backend();
     ~Win32Backend() override;
     Win32Backend(const Win32Backend&) = delete;
     Win32Backend& operator=(const Win32Backend&) = delete;
 
-    // Plays on the recording's clock and writes every key read into it.
-    void record(present::Recording* recording);
-
     int detect_adapter() override;
-    int read_key() override;
-    bool key_waiting() override;
-    void sleep_ms(unsigned ms) override;
-    long now_seconds() override;
     void program_exit(int status) override;
 
 private:
+    bool window_open() const override { return window_ != nullptr; }
+    // Ends the program when the window was closed.
+    void take_events() override;
+    bool wait_events(int timeout_ms) override;
+    void present_if_changed() override;
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     bool open_window();
-    // Handles every message queued so far; ends the program when the window
-    // was closed.
-    void take_events();
-    // Waits up to timeout_ms (no bound when negative) for a message, then
-    // handles it and everything queued behind it; false when none came.
-    bool wait_events(int timeout_ms);
     void key(const unsigned char* codes, int count);
-    void present_if_changed();
     void present();
     // Shows the last rendered picture, scaled again when the window's size
     // or the picture changed; false when there is nothing to show it on.
@@ -52,7 +40,6 @@ private:
     void toggle_fullscreen();
     void hide_pointer();
     void show_pointer_if_moved();
-    void trace(const char* what);
 
     HWND window_ = nullptr;
     HDC memory_dc_ = nullptr;
@@ -61,22 +48,18 @@ private:
     void* bits_ = nullptr;
     int bitmap_w_ = 0, bitmap_h_ = 0;
 
-    present::KeyQueue keys_;
     char16_t high_surrogate_ = 0;
     bool closed_ = false;
     bool fullscreen_ = false;
     WINDOWPLACEMENT placement_{};
     std::uint64_t shown_serial_ = 0;
-    bool stale_ = true;         // the picture needs rendering whatever the serial says
-    bool rescale_ = false;      // picture_ changed since it was last scaled
-    bool polled_empty_ = false; // the last call was a key_waiting that found nothing
+    bool stale_ = true;     // the picture needs rendering whatever the serial says
+    bool rescale_ = false;  // picture_ changed since it was last scaled
     bool pointer_shown_ = true;
     POINT hidden_at_{0, 0};  // where the pointer stood on screen when it was hidden
     ULONGLONG window_changed_at_ = 0;
     std::vector<std::uint32_t> picture_;  // 640x350 0xRRGGBB
     present::SharpScaler scaler_;
-    std::FILE* trace_ = nullptr;
-    present::Recording* recording_ = nullptr;
 };
 
 }  // namespace tp::win32

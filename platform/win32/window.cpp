@@ -3,9 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <string>
 
-#include "platform/present/recording.h"
 #include "platform/win32/win32_backend.h"
 
 namespace tp::win32 {
@@ -28,22 +26,8 @@ void attach_parent_console()
 
 int run_in_window(Program program, const window_cli::Options& options)
 {
-    present::Recording recording;
-    if (!options.record.empty()) {
-        if (std::string error; !recording.open(options.record, error)) {
-            std::fprintf(stderr, "tintpuzzler: %s\n", error.c_str());
-            return 2;
-        }
-    }
     Win32Backend window;
-    if (!options.record.empty()) window.record(&recording);
-    int status = 0;
-    {
-        const BackendInstalled installed(window);
-        status = program();
-    }
-    recording.finish();
-    return status;
+    return present::run_recorded(program, window, options.record);
 }
 
 }  // namespace tp::win32

@@ -12,10 +12,8 @@ namespace tp::win32 {
 // and standard error goes there, unless those were redirected already.
 void attach_parent_console();
 
-// Installs a fresh window back end, runs the program on it and returns its
-// status; with options.record, writes the game's keys there and finishes
-// the recording after the program. A recording that cannot be written is
-// reported on standard error before the window opens: status 2.
+// Runs the program in a fresh window and returns its status; with
+// options.record, records the game there (present::run_recorded).
 int run_in_window(Program program, const window_cli::Options& options);
 
 }  // namespace tp::win32

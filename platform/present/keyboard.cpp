@@ -1,0 +1,120 @@
+#include "platform/present/keyboard.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+
+namespace tp::present {
+
+std::int64_t steady_ms()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+KeyboardBackend::KeyboardBackend()
+{
+    // Off unless asked for: timestamps of keys and frames for measuring.
+    if (const char* path = std::getenv("TINTPUZZLER_TRACE"); path != nullptr && *path != '\0')
+        trace_ = std::fopen(path, "a");
+}
+
+KeyboardBackend::~KeyboardBackend()
+{
+    if (trace_ != nullptr) std::fclose(trace_);
+}
+
+void KeyboardBackend::trace(const char* what)
+{
+    if (trace_ == nullptr) return;
+    const auto ns = std::chrono::steady_clock::now().time_since_epoch() / std::chrono::nanoseconds(1);
+    std::fprintf(trace_, "%s %lld\n", what, static_cast<long long>(ns));
+    std::fflush(trace_);
+}
+
+void KeyboardBackend::record(Recording* recording)
+{
+    recording_ = recording;
+    if (recording_ != nullptr) recording_->start(static_cast<long>(std::time(nullptr)), steady_ms());
+}
+
+int KeyboardBackend::read_key()
+{
+    polled_empty_ = false;
+    // A close or a signal behind a backlog of keys ends the game before the next key is handed over.
+    if (window_open()) take_events();
+    for (;;) {
+        if (!keys_.empty()) {
+            const std::int64_t arrived = keys_.front_arrival();
+            const int code = keys_.pop();
+            if (recording_ != nullptr) recording_->read(code, arrived, steady_ms());
+            return code;
+        }
+        if (!window_open()) throw ProgramEnd{0};  // no keyboard to wait for
+        present_if_changed();
+        wait_events(-1);
+    }
+}
+
+bool KeyboardBackend::key_waiting()
+{
+    if (!window_open()) return false;
+    present_if_changed();
+    take_events();
+    if (keys_.empty() && polled_empty_) wait_events(EMPTY_POLL_WAIT_MS);
+    polled_empty_ = keys_.empty();
+    if (recording_ != nullptr) {
+        if (keys_.empty())
+            recording_->polled_empty();
+        else
+            recording_->polled_key(keys_.front_arrival());
+    }
+    return !keys_.empty();
+}
+
+void KeyboardBackend::sleep_ms(unsigned ms)
+{
+    polled_empty_ = false;
+    if (recording_ != nullptr) recording_->slept(ms);
+    if (!window_open()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return;
+    }
+    present_if_changed();
+    const std::int64_t deadline = steady_ms() + ms;
+    for (;;) {
+        const std::int64_t now = steady_ms();
+        if (now >= deadline) return;
+        if (wait_events(static_cast<int>(deadline - now))) present_if_changed();
+    }
+}
+
+long KeyboardBackend::now_seconds()
+{
+    // A recorded game runs on the clock its replay will have.
+    return recording_ != nullptr ? recording_->now_seconds() : static_cast<long>(std::time(nullptr));
+}
+
+int run_recorded(Program program, KeyboardBackend& backend, const std::string& record)
+{
+    Recording recording;
+    if (!record.empty()) {
+        if (std::string error; !recording.open(record, error)) {
+            std::fprintf(stderr, "tintpuzzler: %s\n", error.c_str());
+            return 2;
+        }
+        backend.record(&recording);
+    }
+    int status = 0;
+    {
+        const BackendInstalled installed(backend);
+        status = program();
+    }
+    recording.finish();
+    backend.record(nullptr);
+    return status;
+}
+
+}  // namespace tp::present

@@ -1,0 +1,64 @@
+// What a back end with a window and a real keyboard does the same way on
+// every system: hands over the keys typed ahead, asks for events only while
+// the game waits, runs the game's delays on the real clock or a recording's,
+// and records the game. A back end supplies the window's side: the events,
+// the wait for them, and the picture.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/present/recording.h"
+#include "platform/present/typeahead.h"
+
+namespace tp::present {
+
+// Milliseconds on a clock that only moves forwards, for key arrivals.
+std::int64_t steady_ms();
+
+class KeyboardBackend : public Backend {
+public:
+    KeyboardBackend();
+    ~KeyboardBackend() override;
+    KeyboardBackend(const KeyboardBackend&) = delete;
+    KeyboardBackend& operator=(const KeyboardBackend&) = delete;
+
+    // Plays on the recording's clock and writes every key read into it.
+    void record(Recording* recording);
+
+    int read_key() override;
+    bool key_waiting() override;
+    void sleep_ms(unsigned ms) override;
+    long now_seconds() override;
+
+protected:
+    // A window is open: without one there is no keyboard to wait for.
+    virtual bool window_open() const = 0;
+    // Handles every event queued so far; may end the program (ProgramEnd).
+    virtual void take_events() = 0;
+    // Waits up to timeout_ms (no bound when negative) for an event, then
+    // handles it and everything queued behind it; false when none came.
+    virtual bool wait_events(int timeout_ms) = 0;
+    // Shows the machine's screen if it changed since it was last shown.
+    virtual void present_if_changed() = 0;
+
+    // One line with a timestamp in the trace file, when there is one.
+    void trace(const char* what);
+
+    KeyQueue keys_;
+    Recording* recording_ = nullptr;
+
+private:
+    std::FILE* trace_ = nullptr;
+    bool polled_empty_ = false;  // the last call was a key_waiting that found nothing
+};
+
+// Runs the program on the back end and returns its status; with record
+// set, writes the game's keys there and finishes the recording after the
+// program. A recording that cannot be written is reported on standard error
+// before the window opens: status 2.
+int run_recorded(Program program, KeyboardBackend& backend, const std::string& record);
+
+}  // namespace tp::present
