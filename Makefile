@@ -23,8 +23,8 @@ WERROR      ?= OFF
 PLAY_PKGS = build-essential cmake pkg-config libsdl2-dev libpng-dev
 DEB_PKGS  = $(PLAY_PKGS) dpkg-dev fakeroot file
 WEB_PKGS  = cmake make emscripten nodejs build-essential libpng-dev
-WIN_PKGS  = cmake make g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 zip
-TEST_PKGS = $(DEB_PKGS) $(WEB_PKGS) libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps python3 \
+WIN_PKGS  = cmake make build-essential libpng-dev g++-mingw-w64-x86-64
+TEST_PKGS = $(DEB_PKGS) $(WEB_PKGS) $(WIN_PKGS) libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps python3 \
             lintian desktop-file-utils appstream man-db time chromium
 
 # Debian's emscripten runs its tools on node and finds their modules here,
@@ -53,7 +53,7 @@ LEAN_CACHE = CMAKE_BUILD_TYPE:STRING=Release TINT_WINDOW:BOOL=ON TINT_TESTS:BOOL
              TINT_SANITIZE:BOOL=OFF CMAKE_TARGET_MESSAGES:BOOL=OFF
 LEAN = $(addprefix -D,$(LEAN_CACHE))
 
-.PHONY: all deps deps-play deps-deb deps-web deps-win build web windows serve measure-web play test bench-build bench measure soak fuzz deb screenshots clean
+.PHONY: all deps deps-play deps-deb deps-web deps-win build web icon-tool windows serve measure-web play test bench-build bench measure soak fuzz deb screenshots clean
 
 all: build
 
@@ -85,22 +85,29 @@ play: build
 # The game in the browser: web/ holds the whole page, ready for any static host.
 # The manifest and the icons it names come after the program's files; last,
 # once every file is in, the build's token and the worker that keeps the set.
-web: deps-web
+web: deps-web icon-tool
 	$(EMENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DTINT_WERROR=$(WERROR)
 	$(EMENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	rm -rf web && mkdir web
 	cp $(WEB_BUILD)/index.html $(WEB_BUILD)/tintpuzzler.js $(WEB_BUILD)/tintpuzzler.wasm $(WEB_BUILD)/manual.html web/
-	cmake -S . -B $(WEB_ICONS_BUILD) -DCMAKE_BUILD_TYPE=Release -DTINT_WINDOW=OFF -DTINT_TESTS=OFF \
-	  -DTINT_BENCH=OFF -DTINT_WERROR=$(WERROR) -DCMAKE_TARGET_MESSAGES=OFF >/dev/null
-	cmake --build $(WEB_ICONS_BUILD) -j $(JOBS) --target tintpuzzler-icons
 	./$(WEB_ICONS_BUILD)/tintpuzzler-icons --page web
 	cp platform/web/manifest.webmanifest web/
 	node platform/web/stamp.mjs web
 
-# The Windows program, cross-compiled: one .exe that needs no DLL beside it.
-windows: deps-win
+# The icon tool, built for this machine: the page's icons and the Windows
+# program's icon file are drawn by the game's own code.
+icon-tool:
+	cmake -S . -B $(WEB_ICONS_BUILD) -DCMAKE_BUILD_TYPE=Release -DTINT_WINDOW=OFF -DTINT_TESTS=OFF \
+	  -DTINT_BENCH=OFF -DTINT_WERROR=$(WERROR) -DCMAKE_TARGET_MESSAGES=OFF >/dev/null
+	cmake --build $(WEB_ICONS_BUILD) -j $(JOBS) --target tintpuzzler-icons
+
+# The Windows program, cross-compiled: $(WIN_BUILD)/tintpuzzler.exe, which
+# needs no DLL beside it, and the zip a player downloads.
+windows: deps-win icon-tool
+	mkdir -p $(WIN_BUILD)
+	./$(WEB_ICONS_BUILD)/tintpuzzler-icons --ico $(WIN_BUILD)/tintpuzzler.ico
 	cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-	  -DTINT_WERROR=$(WERROR) -DCMAKE_TARGET_MESSAGES=OFF >/dev/null
+	  -DTINT_WERROR=$(WERROR) -DTINT_WIN_ICON=$(CURDIR)/$(WIN_BUILD)/tintpuzzler.ico -DCMAKE_TARGET_MESSAGES=OFF >/dev/null
 	cmake --build $(WIN_BUILD) -j $(JOBS)
 
 serve: web

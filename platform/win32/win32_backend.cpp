@@ -1,5 +1,6 @@
 #include "platform/win32/win32_backend.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "platform/graphics.h"
@@ -22,6 +23,17 @@ constexpr int MESSAGES_PER_CALL = 1024;
 
 bool down(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
+// The open window, for Ctrl+C in the console the program was started from.
+std::atomic<HWND> open_window_handle{nullptr};
+
+// Runs on a thread of its own: asks the window to close, as a close button
+// would, so the game ends the way it does on Linux at an interrupt.
+BOOL WINAPI console_break(DWORD)
+{
+    const HWND w = open_window_handle.load();
+    return w != nullptr && PostMessageW(w, WM_CLOSE, 0, 0);
+}
+
 }  // namespace
 
 Win32Backend::Win32Backend() : picture_(static_cast<std::size_t>(SCREEN_W) * SCREEN_H, 0) {}
@@ -33,7 +45,11 @@ Win32Backend::~Win32Backend()
         DeleteDC(memory_dc_);
     }
     if (bitmap_ != nullptr) DeleteObject(bitmap_);
-    if (window_ != nullptr) DestroyWindow(window_);
+    if (window_ != nullptr) {
+        SetConsoleCtrlHandler(console_break, FALSE);
+        open_window_handle = nullptr;
+        DestroyWindow(window_);
+    }
 }
 
 int Win32Backend::detect_adapter()
@@ -74,6 +90,8 @@ bool Win32Backend::open_window()
         return false;
     }
     ShowWindow(window_, SW_SHOWNORMAL);
+    open_window_handle = window_;
+    SetConsoleCtrlHandler(console_break, TRUE);
     stale_ = true;
     return true;
 }
