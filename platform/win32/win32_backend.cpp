@@ -282,19 +282,24 @@ bool Win32Backend::fit_bitmap(int w, int h)
 
 // Scales the picture last rendered to the window's size, when that changed,
 // and shows it.
-bool Win32Backend::paint(HDC dc)
+void Win32Backend::paint(HDC dc)
 {
     RECT r;
     GetClientRect(window_, &r);
     const int w = r.right - r.left, h = r.bottom - r.top;
-    if (w <= 0 || h <= 0) return false;  // minimised
+    if (w <= 0 || h <= 0) return;  // minimised
+    bool fresh = false;
     if (w != bitmap_w_ || h != bitmap_h_ || rescale_) {
-        if (!fit_bitmap(w, h)) return false;
+        if (!fit_bitmap(w, h)) return;
         scaler_.set_target(w, h);
         scaler_.scale(picture_.data(), bits_, w * 4);
         rescale_ = false;
+        fresh = true;
     }
-    return BitBlt(dc, 0, 0, w, h, memory_dc_, 0, 0, SRCCOPY) != 0;
+    if (!BitBlt(dc, 0, 0, w, h, memory_dc_, 0, 0, SRCCOPY)) return;
+    GdiFlush();
+    // A new picture on the screen; an exposed one shown again is not.
+    if (fresh) trace("frame");
 }
 
 void Win32Backend::present_if_changed()
@@ -310,10 +315,8 @@ void Win32Backend::present()
     render_display(display(), picture_.data());
     rescale_ = true;
     const HDC dc = GetDC(window_);
-    const bool shown = paint(dc);
+    paint(dc);
     ReleaseDC(window_, dc);
-    GdiFlush();
-    if (shown) trace("frame");
 }
 
 void Win32Backend::take_events()

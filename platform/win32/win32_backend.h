@@ -34,8 +34,8 @@ private:
     void key(const unsigned char* codes, int count);
     void present();
     // Shows the last rendered picture, scaled again when the window's size
-    // or the picture changed; false when there is nothing to show it on.
-    bool paint(HDC dc);
+    // or the picture changed.
+    void paint(HDC dc);
     bool fit_bitmap(int w, int h);
     void toggle_fullscreen();
     void hide_pointer();
