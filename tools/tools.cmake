@@ -9,6 +9,10 @@ tint_headers(tintpng PUBLIC tools/png_file.h)
 add_executable(tintpuzzler-icons tools/icons.cpp)
 target_link_libraries(tintpuzzler-icons PRIVATE tintpng tintpresent)
 
-# Only make screenshots asks for it.
-add_executable(tintpuzzler-screenshot EXCLUDE_FROM_ALL tools/screenshot.cpp)
+# Only make screenshots asks for it, and the Wine test, which holds the
+# Windows window's pictures against the replay's shots scaled by it.
+add_executable(tintpuzzler-screenshot tools/screenshot.cpp)
 target_link_libraries(tintpuzzler-screenshot PRIVATE tintpng tintpresent)
+if(NOT TINT_WINE_TEST)
+  set_target_properties(tintpuzzler-screenshot PROPERTIES EXCLUDE_FROM_ALL ON)
+endif()

@@ -78,7 +78,8 @@ class XServer:
 class Game:
     """tintpuzzler on the X server, with its key and frame timestamps."""
 
-    def __init__(self, binary, server, workdir, args=()):
+    def __init__(self, binary, server, workdir, args=(), wine=None):
+        """wine: a winesession.Wine that runs the Windows program instead."""
         self.server = server
         self.trace = os.path.join(workdir, "trace-%s.txt" % uuid.uuid4().hex)
         # Whatever the program starts inherits this mark, so leftovers can be found.
@@ -88,11 +89,17 @@ class Game:
         env[name] = value
         for k in ("SDL_VIDEODRIVER", "WAYLAND_DISPLAY"):
             env.pop(k, None)
+        command = [binary, *args]
+        if wine is not None:
+            env.update(wine.env, TINTPUZZLER_TRACE=wine.path(self.trace))
+            command = wine.command(binary, args)
         self.env = env
         # A shell's background job ignores SIGINT; a player's terminal does not.
-        self.proc = subprocess.Popen([binary, *args], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        self.proc = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                      preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
-        self.window = int(run("xdotool", "search", "--sync", "--pid", str(self.proc.pid), "--name",
+        # Wine gives each program a hidden window of the same name besides.
+        visible = ["--onlyvisible"] if wine is not None else []
+        self.window = int(run("xdotool", "search", "--sync", *visible, "--pid", str(self.proc.pid), "--name",
                               "^Tintpuzzler$", env=env).split()[0])
         self.xdotool("windowfocus", "--sync", self.window)
         self.wait_frames(1)

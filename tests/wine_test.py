@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""The Windows program under Wine on a virtual X server: a recorded game
+typed with xdotool from the title page through a scored row and a win to
+Exit; the window's picture against the replay's shot of its recording,
+scaled by our own scaler; how it closes; what it prints; and what the
+download holds.
+
+Usage: wine_test.py BUILD_DIR WIN_DIR
+  BUILD_DIR  this machine's build: tintpuzzler-replay, tintpuzzler-screenshot
+  WIN_DIR    the Windows build (make windows): tintpuzzler.exe and its zip
+"""
+import glob
+import itertools
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..")
+# xsession lives in tools/: the start-up measurement in bench/ uses it too.
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+sys.path.insert(0, HERE)
+import xsession  # noqa: E402
+from window_record_test import read_png  # noqa: E402
+from winesession import Wine  # noqa: E402
+from xsession import TIMEOUT, Game, XServer, check  # noqa: E402
+
+OBJDUMP = "x86_64-w64-mingw32-objdump"
+# What every Windows has: the program brings everything else inside itself.
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "advapi32.dll", "shell32.dll",
+               "shcore.dll", "dwmapi.dll", "imm32.dll", "winmm.dll", "ole32.dll", "comctl32.dll"}
+# The first dialled settings that leave few codes: three of four colours, no repeats.
+SETTINGS = ["c", "p", "3", "Return", "c", "4", "Return", "d", "n", "Return", "m"]
+CANDIDATES = ["".join(p) for p in itertools.permutations("kbgy", 3)]
+
+
+def replay(build, script, shots=None):
+    """Runs the replay driver on a script: its status."""
+    args = [os.path.join(build, "tintpuzzler-replay")] + (["--shots", shots] if shots else []) + [script]
+    return subprocess.run(args, capture_output=True, text=True, timeout=TIMEOUT).returncode
+
+
+def replayed_picture(build, recording, workdir, size):
+    """The replay's last shot of the recording so far, scaled to size x size*3/4
+    by the screenshot tool, which is the window's scaler."""
+    copy = os.path.join(workdir, "so-far.txt")
+    with open(recording) as f, open(copy, "w") as out:
+        out.write(f.read() + "\n@shot now\n")
+    shots = os.path.join(workdir, "shots")
+    shutil.rmtree(shots, ignore_errors=True)
+    status = replay(build, copy, shots)
+    scaled = os.path.join(workdir, "scaled.png")
+    subprocess.run([os.path.join(build, "tintpuzzler-screenshot"), os.path.join(shots, "now.png"), scaled,
+                    str(size)], check=True, timeout=TIMEOUT)
+    return status, read_png(scaled)
+
+
+def same_picture(build, game, recording, workdir, what):
+    """The window shows what the replay of its recording shows, pixel for pixel."""
+    shot = game.screenshot()
+    status, expected = replayed_picture(build, recording, workdir, shot[0])
+    differ = sum(1 for a, b in zip(shot[2], expected[2]) if a != b)
+    check(status == 3 and shot[:2] == expected[:2] and differ == 0,
+          "%s: the window is the replay's shot at %dx%d (replay status %d, %d pixels differ)"
+          % (what, shot[0], shot[1], status, differ))
+
+
+def secret_code(build, recording, workdir):
+    """The code of the game just started: the recording so far, replayed with
+    each candidate guess; the one that solves it ends the flash and Exits."""
+    with open(recording) as f:
+        so_far = f.read()
+    trial = os.path.join(workdir, "trial.txt")
+    for guess in CANDIDATES:
+        with open(trial, "w") as f:
+            f.write(so_far + "\n" + " <RIGHT> ".join(guess) + " <ENTER> x E\n")
+        if replay(build, trial) == 0:
+            return guess
+    raise RuntimeError("no candidate solves the recorded game")
+
+
+def guess_keys(guess):
+    keys = []
+    for n, letter in enumerate(guess):
+        keys += (["Right"] if n else []) + [letter]
+    return keys + ["Return"]
+
+
+def recorded_visit(exe, build, wine, server, workdir):
+    recording = os.path.join(workdir, "game.txt")
+    game = Game(exe, server, workdir, ["--record", wine.path(recording)], wine=wine)
+    try:
+        check(game.geometry() == (960, 720), "opens at 960x720 on a 1280x1024 screen: %r" % (game.geometry(),))
+        same_picture(build, game, recording, workdir, "title page")
+        game.keys("space")
+        game.keys(*SETTINGS)
+        game.keys("s")
+        code = secret_code(build, recording, workdir)
+        wrong = next(g for g in CANDIDATES if g != code)
+        game.keys(*guess_keys(wrong))
+        same_picture(build, game, recording, workdir, "a scored row")
+        before = game.frames()
+        game.keys_no_wait(*guess_keys(code))
+        # The solved row blinks: frames keep coming with no key.
+        check(game.wait_traced("frame", before + 4), "the solved row blinks")
+        game.keys("x")  # ends the win display
+        game.keys_no_wait("e")
+        status, out, err = game.finish()
+        check(status == 0, "Exit from the menu after a win ends with status 0 (got %r, %r)" % (status, err))
+        check(out == "", "nothing written to the terminal when the window was there: %r" % out)
+    finally:
+        game.kill()
+    with open(recording) as f:
+        text = f.read()
+    check(re.search(r"^# clock (\d+)$", text, re.M) is not None and "<ENTER>" in text,
+          "the recording names its clock and the keys: %r" % text[:120])
+    check(replay(build, recording) == 0, "the whole recording replays on Linux to the win and Exit")
+
+
+def closing(exe, wine, server, workdir):
+    """The window's close box (the window manager's message) and Alt+F4 end
+    the game at once with status 0, like Exit."""
+    for name in ("the window closed", "Alt+F4"):
+        game = Game(exe, server, workdir, wine=wine)
+        try:
+            game.keys("space")  # at the main menu, waiting for a key
+            start = time.monotonic()
+            game.close(name)
+            status, _, _ = game.finish()
+            elapsed = time.monotonic() - start
+            check(status == 0 and elapsed < 3.0,
+                  "%s at the menu: status %r after %.0f ms" % (name, status, elapsed * 1000))
+        finally:
+            game.kill()
+
+
+def answers(exe, wine):
+    """--version and --help answer on the terminal it was started from."""
+    for word, expect in (("--version", r"^tintpuzzler \S+\n$"), ("--help", r"^usage: tintpuzzler .*--record")):
+        p = wine.start(exe, [word], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        out, err = p.communicate(timeout=TIMEOUT)
+        check(p.returncode == 0 and re.search(expect, out.replace("\r\n", "\n"), re.S) is not None,
+              "%s: status %d, %r %r" % (word, p.returncode, out[:200], err[:200]))
+
+
+def download(exe, win_dir):
+    """The zip holds the program, the manual and the licence, nothing else;
+    the program needs no DLL beside it."""
+    version = subprocess.run([OBJDUMP, "-p", exe], capture_output=True, text=True, check=True, timeout=TIMEOUT)
+    dlls = sorted(d.lower() for d in re.findall(r"DLL Name: (\S+)", version.stdout))
+    check(dlls and set(dlls) <= SYSTEM_DLLS, "the program imports only system DLLs: %s" % ", ".join(dlls))
+    check("pei-x86-64" in version.stdout, "the program is a 64-bit Windows program")
+    size = os.path.getsize(exe)
+    check(size < 1 << 20, "the program is under 1 MB: %d bytes" % size)
+    zips = glob.glob(os.path.join(win_dir, "tintpuzzler-*-windows-x64.zip"))
+    if not check(len(zips) == 1, "one zip in %s: %r" % (win_dir, zips)):
+        return
+    licences = [os.path.basename(p) for p in glob.glob(os.path.join(ROOT, "LICEN[CS]E*"))
+                + glob.glob(os.path.join(ROOT, "COPYING*"))]
+    with zipfile.ZipFile(zips[0]) as z:
+        names = sorted(z.namelist())
+        check(names == sorted(["tintpuzzler.exe", "TINTPUZL.DOC"] + licences),
+              "the zip holds the program, the manual and the licence: %r" % names)
+        if "tintpuzzler.exe" in names:
+            check(z.read("tintpuzzler.exe") == open(exe, "rb").read(), "the zip's program is the one built")
+        if "TINTPUZL.DOC" in names:
+            check(z.read("TINTPUZL.DOC") == open(os.path.join(ROOT, "TINTPUZL.DOC"), "rb").read(),
+                  "the zip's manual is the project's")
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    build, win_dir = (os.path.abspath(a) for a in sys.argv[1:])
+    missing = [t for t in ("Xvfb", "xdotool", "xwd", "wine", "wineserver", OBJDUMP) if shutil.which(t) is None]
+    if missing:
+        sys.exit("the Wine test needs %s (Debian: xvfb xdotool x11-apps wine wine64 binutils-mingw-w64-x86-64)"
+                 % ", ".join(missing))
+    exe = os.path.join(win_dir, "tintpuzzler.exe")
+    for path in (exe, os.path.join(build, "tintpuzzler-replay"), os.path.join(build, "tintpuzzler-screenshot")):
+        if not os.path.exists(path):
+            sys.exit("no %s" % path)
+    download(exe, win_dir)
+    server = XServer()
+    try:
+        # The prefix is kept in the build folder: only the first run makes it.
+        wine = Wine(os.path.join(build, "wine-prefix"), server.display)
+        try:
+            with tempfile.TemporaryDirectory() as workdir:
+                recorded_visit(exe, build, wine, server, workdir)
+                closing(exe, wine, server, workdir)
+                answers(exe, wine)
+        finally:
+            wine.close()
+    finally:
+        server.close()
+    xsession.tally("Wine test")
+
+
+if __name__ == "__main__":
+    main()

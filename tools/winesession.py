@@ -1,0 +1,45 @@
+"""Windows programs under Wine for the scripts in tests/ and bench/win32/:
+a prefix of their own, kept warm by a wineserver that outlives each
+program, and Windows names for the files they are handed."""
+import os
+import subprocess
+
+BOOT_TIMEOUT = 180.0
+
+
+class Wine:
+    def __init__(self, prefix, display):
+        self.env = {
+            "WINEPREFIX": os.path.abspath(prefix),
+            "WINEDEBUG": "-all",
+            # No offer to fetch Mono or Gecko when the prefix is made.
+            "WINEDLLOVERRIDES": "mscoree,mshtml=",
+            "DISPLAY": display,
+        }
+        self.full_env = dict(os.environ, **self.env)
+        # A new prefix takes seconds to make; later runs find it made.
+        if not os.path.exists(os.path.join(prefix, "system.reg")):
+            self.quietly("wineboot", "-i")
+        # One server for the whole script: each program then starts in a
+        # fraction of a second instead of starting a server of its own.
+        self.quietly("wineserver", "-p")
+
+    @staticmethod
+    def path(unix_path):
+        """The same file as a Windows program names it: Wine's Z: is /."""
+        return "Z:" + os.path.abspath(unix_path).replace("/", "\\")
+
+    @staticmethod
+    def command(exe, args=()):
+        return ["wine", exe, *args]
+
+    def start(self, exe, args=(), **kw):
+        return subprocess.Popen(self.command(exe, args), env=self.full_env, **kw)
+
+    def quietly(self, *command):
+        # The server lives on after the command: it must not hold a pipe of ours.
+        subprocess.run(command, env=self.full_env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=BOOT_TIMEOUT, check=command[0] != "wineserver")
+
+    def close(self):
+        self.quietly("wineserver", "-k")
