@@ -124,7 +124,8 @@ def recorded_visit(exe, build, wine, server, workdir):
 
 def closing(exe, wine, server, workdir):
     """The window's close box (the window manager's message) and Alt+F4 end
-    the game at once with status 0, like Exit."""
+    the game with status 0, like Exit. Wine itself takes about two seconds
+    to take down any program's window, the minimal Win32 program's too."""
     for name in ("the window closed", "Alt+F4"):
         game = Game(exe, server, workdir, wine=wine)
         try:
@@ -133,7 +134,7 @@ def closing(exe, wine, server, workdir):
             game.close(name)
             status, _, _ = game.finish()
             elapsed = time.monotonic() - start
-            check(status == 0 and elapsed < 3.0,
+            check(status == 0 and elapsed < 5.0,
                   "%s at the menu: status %r after %.0f ms" % (name, status, elapsed * 1000))
         finally:
             game.kill()
@@ -142,8 +143,11 @@ def closing(exe, wine, server, workdir):
 def answers(exe, wine):
     """--version and --help answer on the terminal it was started from."""
     for word, expect in (("--version", r"^tintpuzzler \S+\n$"), ("--help", r"^usage: tintpuzzler .*--record")):
-        p = wine.start(exe, [word], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        out, err = p.communicate(timeout=TIMEOUT)
+        # Files, not pipes: Wine's helper processes would hold a pipe open.
+        with tempfile.TemporaryFile() as out_file, tempfile.TemporaryFile() as err_file:
+            p = wine.start(exe, [word], stdout=out_file, stderr=err_file)
+            p.wait(timeout=TIMEOUT)
+            out, err = (f.seek(0) or f.read().decode() for f in (out_file, err_file))
         check(p.returncode == 0 and re.search(expect, out.replace("\r\n", "\n"), re.S) is not None,
               "%s: status %d, %r %r" % (word, p.returncode, out[:200], err[:200]))
 

@@ -94,8 +94,14 @@ class Game:
             env.update(wine.env, TINTPUZZLER_TRACE=wine.path(self.trace))
             command = wine.command(binary, args)
         self.env = env
+        # Under Wine the helper processes the program starts inherit its
+        # output and outlive it: files, not pipes, so nobody waits on them.
+        self.outputs = None
+        out = err = subprocess.PIPE
+        if wine is not None:
+            self.outputs = out, err = tuple(tempfile.TemporaryFile(dir=workdir) for _ in range(2))
         # A shell's background job ignores SIGINT; a player's terminal does not.
-        self.proc = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        self.proc = subprocess.Popen(command, env=env, stdout=out, stderr=err,
                                      preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
         # Wine gives each program a hidden window of the same name besides.
         visible = ["--onlyvisible"] if wine is not None else []
@@ -180,6 +186,15 @@ class Game:
     def finish(self):
         """(status, stdout, stderr) once the program ends; status None when
         it had to be killed."""
+        if self.outputs is not None:
+            try:
+                self.proc.wait(timeout=TIMEOUT)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+            out, err = (f.seek(0) or f.read() for f in self.outputs)
+            status = self.proc.returncode if self.proc.returncode >= 0 else None
+            return status, out.decode(), err.decode()
         try:
             out, err = self.proc.communicate(timeout=TIMEOUT)
         except subprocess.TimeoutExpired:
