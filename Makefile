@@ -25,7 +25,7 @@ DEB_PKGS  = $(PLAY_PKGS) dpkg-dev fakeroot file
 WEB_PKGS  = cmake make emscripten nodejs build-essential libpng-dev
 WIN_PKGS  = cmake make build-essential libpng-dev g++-mingw-w64-x86-64
 TEST_PKGS = $(DEB_PKGS) $(WEB_PKGS) $(WIN_PKGS) libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps python3 \
-            lintian desktop-file-utils appstream man-db time chromium
+            lintian desktop-file-utils appstream man-db time chromium wine wine64 binutils-mingw-w64-x86-64
 
 # Debian's emscripten runs its tools on node and finds their modules here,
 # whichever node is first on the PATH.
@@ -53,7 +53,7 @@ LEAN_CACHE = CMAKE_BUILD_TYPE:STRING=Release TINT_WINDOW:BOOL=ON TINT_TESTS:BOOL
              TINT_SANITIZE:BOOL=OFF CMAKE_TARGET_MESSAGES:BOOL=OFF
 LEAN = $(addprefix -D,$(LEAN_CACHE))
 
-.PHONY: all deps deps-play deps-deb deps-web deps-win build web icon-tool windows serve measure-web play test bench-build bench measure soak fuzz deb screenshots clean
+.PHONY: all deps deps-play deps-deb deps-web deps-win build web icon-tool windows serve measure-web measure-windows play test bench-build bench measure soak fuzz deb screenshots clean
 
 all: build
 
@@ -117,8 +117,9 @@ $(WEB_TEST_MODULES): tools/web/package-lock.json
 	cd tools/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
 
 test: WERROR = ON
-test: deps web $(WEB_TEST_MODULES)
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTINT_SANITIZE=ON -DTINT_WERROR=ON -DTINT_WEB_DIR=$(CURDIR)/web
+test: deps web windows $(WEB_TEST_MODULES)
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTINT_SANITIZE=ON -DTINT_WERROR=ON -DTINT_WEB_DIR=$(CURDIR)/web \
+	  -DTINT_WIN_DIR=$(CURDIR)/$(WIN_BUILD)
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -134,6 +135,12 @@ bench: bench-build
 measure: bench-build
 	bench/startup/measure.sh $(BENCH_BUILD)
 	bench/replay_memory.sh $(BENCH_BUILD)
+
+# First frame, idle CPU and wake-ups of the Windows program under Wine on Xvfb
+# beside a minimal Win32 program; the size of the .exe.
+measure-windows: deps windows
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target minimal-win32
+	python3 bench/win32/measure.py $(WIN_BUILD)/tintpuzzler.exe $(WIN_BUILD)/bench/win32/minimal-win32.exe
 
 # Size, first frame, idle CPU and key latency of the page in headless Chromium.
 measure-web: deps web $(WEB_TEST_MODULES)
