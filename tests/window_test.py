@@ -8,7 +8,6 @@ Usage: window_test.py BUILD_DIR
 import os
 import subprocess
 import sys
-import time
 from collections import Counter
 
 # xsession lives in tools/: the start-up measurement in bench/ uses it too.
@@ -92,18 +91,7 @@ def full_visit(binary, server, workdir):
 
 def closing(binary, server, workdir):
     """Every way of closing ends at once with status 0, like Exit."""
-    for name in ("SIGTERM", "SIGINT", "Alt+F4"):
-        game = Game(binary, server, workdir)
-        try:
-            game.keys("space")  # at the main menu, waiting for a key
-            start = time.monotonic()
-            game.close(name)
-            status, _, _ = game.finish()
-            elapsed = time.monotonic() - start
-            check(status == 0 and elapsed < 2.0,
-                  "%s at the menu: status %r after %.0f ms" % (name, status, elapsed * 1000))
-        finally:
-            game.kill()
+    xsession.closes_at_menu(lambda: Game(binary, server, workdir), ("SIGTERM", "SIGINT", "Alt+F4"), 2.0)
 
 
 def no_display(binary, display):

@@ -17,7 +17,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -126,18 +125,7 @@ def closing(exe, wine, server, workdir):
     """The window's close box (the window manager's message) and Alt+F4 end
     the game with status 0, like Exit. Wine itself takes about two seconds
     to take down any program's window, the minimal Win32 program's too."""
-    for name in ("the window closed", "Alt+F4"):
-        game = Game(exe, server, workdir, wine=wine)
-        try:
-            game.keys("space")  # at the main menu, waiting for a key
-            start = time.monotonic()
-            game.close(name)
-            status, _, _ = game.finish()
-            elapsed = time.monotonic() - start
-            check(status == 0 and elapsed < 5.0,
-                  "%s at the menu: status %r after %.0f ms" % (name, status, elapsed * 1000))
-        finally:
-            game.kill()
+    xsession.closes_at_menu(lambda: Game(exe, server, workdir, wine=wine), ("the window closed", "Alt+F4"), 5.0)
 
 
 def answers(exe, wine):

@@ -223,6 +223,23 @@ class Game:
             self.proc.wait()
 
 
+def closes_at_menu(start_game, ways, within):
+    """Each way of closing (Game.close's names), at the main menu waiting for
+    a key, ends the program with status 0 within the given seconds."""
+    for name in ways:
+        game = start_game()
+        try:
+            game.keys("space")  # at the main menu, waiting for a key
+            start = time.monotonic()
+            game.close(name)
+            status, _, _ = game.finish()
+            elapsed = time.monotonic() - start
+            check(status == 0 and elapsed < within,
+                  "%s at the menu: status %r after %.0f ms" % (name, status, elapsed * 1000))
+        finally:
+            game.kill()
+
+
 def close_message(display_number, window):
     """What a window manager sends when the close button is clicked: a
     WM_DELETE_WINDOW client message, spoken straight to the X server."""
