@@ -128,6 +128,8 @@ LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp)
     case WM_PAINT: {
         PAINTSTRUCT ps;
         const HDC dc = BeginPaint(window_, &ps);
+        // Inside a call of the game's, so the machine's screen is whole.
+        if (changed()) render();
         paint(dc);
         EndPaint(window_, &ps);
         return 0;
@@ -302,18 +304,24 @@ void Win32Backend::paint(HDC dc)
     if (fresh) trace("frame");
 }
 
-void Win32Backend::present_if_changed()
-{
-    if (window_ == nullptr) return;
-    if (stale_ || display().serial != shown_serial_) present();
-}
+bool Win32Backend::changed() const { return stale_ || display().serial != shown_serial_; }
 
-void Win32Backend::present()
+void Win32Backend::render()
 {
     shown_serial_ = display().serial;
     stale_ = false;
     render_display(display(), picture_.data());
     rescale_ = true;
+}
+
+void Win32Backend::present_if_changed()
+{
+    if (window_ != nullptr && changed()) present();
+}
+
+void Win32Backend::present()
+{
+    render();
     const HDC dc = GetDC(window_);
     paint(dc);
     ReleaseDC(window_, dc);

@@ -32,6 +32,9 @@ private:
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     bool open_window();
     void key(const unsigned char* codes, int count);
+    // The machine's screen moved on since it was last rendered.
+    bool changed() const;
+    void render();
     void present();
     // Shows the last rendered picture, scaled again when the window's size
     // or the picture changed.
