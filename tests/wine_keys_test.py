@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""The Windows program's keys under Wine: each key gives the codes the
+Linux window gives for it, read back from a game recorded at the main menu
+(which reads every key and ignores all but its four commands); Alt+Enter
+toggles full screen and back, and types nothing.
+
+Usage: wine_keys_test.py BUILD_DIR WIN_DIR
+"""
+import os
+import shutil
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tools"))
+import xsession  # noqa: E402
+from winesession import Wine  # noqa: E402
+from xsession import Game, XServer, check  # noqa: E402
+
+# The key as xdotool names it, and what the recording writes for it (None:
+# no code at all).
+KEYS = [
+    ("F1", "<F1>"), ("F2", "<F2>"), ("F3", "<F3>"), ("F4", "<F4>"), ("F5", "<F5>"),
+    ("F6", "<F6>"), ("F7", "<F7>"), ("F8", "<F8>"), ("F9", "<F9>"), ("F10", "<F10>"),
+    ("Home", "<HOME>"), ("End", "<END>"), ("Prior", "<PGUP>"), ("Next", "<PGDN>"),
+    ("Insert", "<INS>"), ("Delete", "<DEL>"),
+    ("Up", "<UP>"), ("Down", "<DOWN>"), ("Left", "<LEFT>"), ("Right", "<RIGHT>"),
+    ("Escape", "<ESC>"), ("BackSpace", "<BKSP>"), ("Tab", "<TAB>"), ("Return", "<ENTER>"),
+    ("KP_Enter", "<ENTER>"),
+    # The keypad with NumLock off is a second set of cursor keys.
+    ("KP_Home", "<HOME>"), ("KP_Up", "<UP>"), ("KP_Next", "<PGDN>"), ("KP_Insert", "<INS>"),
+    ("KP_Delete", "<DEL>"),
+    ("ctrl+a", "<#1>"), ("ctrl+z", "<#26>"),
+    ("a", "a"), ("Z", "Z"), ("1", "1"), ("exclam", "!"), ("space", "<SPACE>"),
+    # Characters beyond ASCII through code page 437.
+    ("eacute", "<#130>"),
+    # Left Alt with a letter is no character on a PC.
+    ("alt+a", None),
+    # Keys no PC game was given.
+    ("F11", None), ("F12", None),
+]
+
+
+def recorded_tokens(path):
+    """The keys of a recording, as written, without their waits."""
+    tokens = []
+    with open(path) as f:
+        for line in f:
+            words = line.split()
+            if not words or words[0].startswith("#") or words[0] == "@shot":
+                continue
+            tokens.append(words[-1])
+    return tokens
+
+
+def keys(exe, wine, server, workdir):
+    recording = os.path.join(workdir, "keys.txt")
+    game = Game(exe, server, workdir, ["--record", wine.path(recording)], wine=wine)
+    try:
+        game.keys("space")  # the title page, then the main menu
+        opened = game.placement()
+        game.keys("alt+Return")
+        full = game.placement()
+        game.keys("alt+Return")
+        check(full == (0, 0, 1280, 1024) and game.placement() == opened,
+              "Alt+Enter fills the screen and gives the window back: %r, then %r" % (full, game.placement()))
+        game.keys_no_wait(*(k for k, _ in KEYS))
+        game.keys_no_wait("e")  # Exit: the recording then holds every key the game read
+        status, _, err = game.finish()
+        check(status == 0, "Exit after the keys: status %r %r" % (status, err))
+    finally:
+        game.kill()
+    got = recorded_tokens(recording)
+    expected = ["<SPACE>"] + [t for _, t in KEYS if t is not None] + ["e"]
+    check(got == expected, "every key gives the Linux window's codes: %s" % (
+        "as expected" if got == expected else "got %r, expected %r" % (got, expected)))
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    build, win_dir = (os.path.abspath(a) for a in sys.argv[1:])
+    missing = [t for t in ("Xvfb", "xdotool", "xwd", "wine", "wineserver") if shutil.which(t) is None]
+    if missing:
+        sys.exit("the Wine keys test needs %s (Debian: xvfb xdotool x11-apps wine wine64)" % ", ".join(missing))
+    exe = os.path.join(win_dir, "tintpuzzler.exe")
+    if not os.path.exists(exe):
+        sys.exit("no %s" % exe)
+    server = XServer()
+    try:
+        wine = Wine(os.path.join(build, "wine-prefix"), server.display)
+        try:
+            with tempfile.TemporaryDirectory() as workdir:
+                keys(exe, wine, server, workdir)
+        finally:
+            wine.close()
+    finally:
+        server.close()
+    xsession.tally("Wine keys test")
+
+
+if __name__ == "__main__":
+    main()
