@@ -90,24 +90,34 @@ def guess_keys(guess):
     return keys + ["Return"]
 
 
+def typed(game, *keys):
+    """Types keys and waits until the window has taken every one and the
+    picture has settled: a busy machine may pause between two of them for
+    longer than the picture takes to settle."""
+    before = game.traced("key")
+    game.keys_no_wait(*keys)
+    check(game.wait_traced("key", before + len(keys)), "the window took %s" % " ".join(keys))
+    game.wait_frames(game.frames())
+
+
 def recorded_visit(exe, build, wine, server, workdir):
     recording = os.path.join(workdir, "game.txt")
     game = Game(exe, server, workdir, ["--record", wine.path(recording)], wine=wine)
     try:
         check(game.geometry() == (960, 720), "opens at 960x720 on a 1280x1024 screen: %r" % (game.geometry(),))
         same_picture(build, game, recording, workdir, "title page")
-        game.keys("space")
-        game.keys(*SETTINGS)
-        game.keys("s")
+        typed(game, "space")
+        typed(game, *SETTINGS)
+        typed(game, "s")
         code = secret_code(build, recording, workdir)
         wrong = next(g for g in CANDIDATES if g != code)
-        game.keys(*guess_keys(wrong))
+        typed(game, *guess_keys(wrong))
         same_picture(build, game, recording, workdir, "a scored row")
         before = game.frames()
         game.keys_no_wait(*guess_keys(code))
         # The solved row blinks: frames keep coming with no key.
         check(game.wait_traced("frame", before + 4), "the solved row blinks")
-        game.keys("x")  # ends the win display
+        typed(game, "x")  # ends the win display
         game.keys_no_wait("e")
         status, out, err = game.finish()
         check(status == 0, "Exit from the menu after a win ends with status 0 (got %r, %r)" % (status, err))
