@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""The Windows program's keys under Wine: each key gives the codes the
-Linux window gives for it, read back from a game recorded at the main menu
-(which reads every key and ignores all but its four commands); Alt+Enter
-toggles full screen and back, and types nothing.
+"""The Windows window's own behaviour under Wine: each key gives the codes
+the Linux window gives for it, read back from a game recorded at the main
+menu (which reads every key and ignores all but its four commands); Alt+Enter
+toggles full screen and back, and types nothing; logging off ends the game
+at once with status 0 and a finished recording.
 
-Usage: wine_keys_test.py BUILD_DIR WIN_DIR
+Usage: wine_window_test.py BUILD_DIR WIN_DIR
 """
 import os
 import shutil
@@ -76,13 +77,28 @@ def keys(exe, wine, server, workdir):
         "as expected" if got == expected else "got %r, expected %r" % (got, expected)))
 
 
+def logging_off(exe, wine, server, workdir):
+    recording = os.path.join(workdir, "logoff.txt")
+    game = Game(exe, server, workdir, ["--record", wine.path(recording)], wine=wine)
+    try:
+        game.keys("space")  # at the main menu, waiting for a key
+        # What the system does at log-off: asks every window, then tells it the session ends.
+        wine.quietly("wineboot", "--end-session")
+        status, _, err = game.finish()
+        check(status == 0, "logging off at the menu: status %r %r" % (status, err))
+    finally:
+        game.kill()
+    check(recorded_tokens(recording) == ["<SPACE>"] and open(recording).read().endswith("@shot last\n"),
+          "the recording is finished when the session ends: %r" % open(recording).read()[-60:])
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     build, win_dir = (os.path.abspath(a) for a in sys.argv[1:])
     missing = [t for t in ("Xvfb", "xdotool", "xwd", "wine", "wineserver") if shutil.which(t) is None]
     if missing:
-        sys.exit("the Wine keys test needs %s (Debian: xvfb xdotool x11-apps wine wine64)" % ", ".join(missing))
+        sys.exit("the Wine window test needs %s (Debian: xvfb xdotool x11-apps wine wine64)" % ", ".join(missing))
     exe = os.path.join(win_dir, "tintpuzzler.exe")
     if not os.path.exists(exe):
         sys.exit("no %s" % exe)
@@ -92,11 +108,12 @@ def main():
         try:
             with tempfile.TemporaryDirectory() as workdir:
                 keys(exe, wine, server, workdir)
+                logging_off(exe, wine, server, workdir)
         finally:
             wine.close()
     finally:
         server.close()
-    xsession.tally("Wine keys test")
+    xsession.tally("Wine window test")
 
 
 if __name__ == "__main__":
