@@ -60,13 +60,20 @@ def replayed_picture(build, recording, workdir, size):
 
 
 def same_picture(build, game, recording, workdir, what):
-    """The window shows what the replay of its recording shows, pixel for pixel."""
-    shot = game.screenshot()
-    status, expected = replayed_picture(build, recording, workdir, shot[0])
-    differ = sum(1 for a, b in zip(shot[2], expected[2]) if a != b)
-    check(status == 3 and shot[:2] == expected[:2] and differ == 0,
-          "%s: the window is the replay's shot at %dx%d (replay status %d, %d pixels differ)"
-          % (what, shot[0], shot[1], status, differ))
+    """The window shows what the replay of its recording shows, pixel for
+    pixel: scaled to the window's 4:3 box, black around it."""
+    w, h, shot = game.screenshot()
+    bw = min(w, h * 4 // 3)
+    bh = bw * 3 // 4
+    x0, y0 = (w - bw) // 2, (h - bh) // 2
+    status, (sw, sh, scaled) = replayed_picture(build, recording, workdir, bw)
+    expected = [0] * (w * h)
+    for y in range(min(bh, sh)):
+        expected[(y0 + y) * w + x0:(y0 + y) * w + x0 + bw] = scaled[y * sw:(y + 1) * sw]
+    differ = sum(1 for a, b in zip(shot, expected) if a != b)
+    check(status == 3 and (sw, sh) == (bw, bh) and differ == 0,
+          "%s: the %dx%d window is the replay's shot in its %dx%d box (replay status %d, %d pixels differ)"
+          % (what, w, h, bw, bh, status, differ))
 
 
 def secret_code(build, recording, workdir):
@@ -113,6 +120,13 @@ def recorded_visit(exe, build, wine, server, workdir):
         wrong = next(g for g in CANDIDATES if g != code)
         typed(game, *guess_keys(wrong))
         same_picture(build, game, recording, workdir, "a scored row")
+        # Wider than 4:3: the same picture between black bars.
+        before = game.frames()
+        # (xwd sees only what is on the screen, so the window moves to its corner)
+        game.xdotool("windowmove", "--sync", game.window, 0, 0)
+        game.xdotool("windowsize", game.window, 1200, 720)
+        game.wait_frames(before + 1)
+        same_picture(build, game, recording, workdir, "a scored row, wider")
         before = game.frames()
         game.keys_no_wait(*guess_keys(code))
         # The solved row blinks: frames keep coming with no key.
