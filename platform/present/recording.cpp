@@ -21,9 +21,21 @@ Recording::~Recording()
     if (owned_ && file_ != nullptr) std::fclose(file_);
 }
 
+namespace {
+
+#ifdef _WIN32
+// The same bytes as on Linux, line ends included; Windows' C runtime refuses
+// mode letters it does not know, such as close-on-exec.
+constexpr const char* RECORDING_MODE = "wb";
+#else
+constexpr const char* RECORDING_MODE = "we";
+#endif
+
+}  // namespace
+
 bool Recording::open(const std::string& path, std::string& error)
 {
-    std::FILE* f = std::fopen(path.c_str(), "we");
+    std::FILE* f = std::fopen(path.c_str(), RECORDING_MODE);
     if (f == nullptr) {
         error = "cannot record into " + path + ": " + std::strerror(errno);
         return false;
