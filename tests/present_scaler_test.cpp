@@ -76,6 +76,25 @@ TEST(Scaler, OpensAtAComfortableSizeOnTheScreen)
     }
 }
 
+TEST(Scaler, ShrinksNoSmallerThanThePicturesOwnBox)
+{
+    struct Case {
+        tp::present::Box usable;
+        int w, h;
+    } const cases[] = {
+        {{0, 0, 1920, 1040}, 640, 480},
+        {{0, 0, 640, 480}, 640, 480},
+        {{0, 0, 800, 420}, 640, 420},  // a screen lower than the box: all of its height
+        {{100, 0, 320, 200}, 320, 200},
+    };
+    for (const Case& c : cases) {
+        const tp::present::Box least = tp::present::smallest_window(c.usable);
+        SCOPED_TRACE(testing::Message() << c.usable.w << "x" << c.usable.h);
+        EXPECT_EQ(least.w, c.w);
+        EXPECT_EQ(least.h, c.h);
+    }
+}
+
 TEST(Scaler, WholeMultipleWidthCopiesPixelsExactly)
 {
     // Every column its own colour, every row alike.

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Faults in the window build: the window closed by the window manager's
-close message, SIGINT and SIGTERM, each arriving while the board is drawn,
+close message, SIGINT, SIGTERM and SIGHUP, each arriving while the board is drawn,
 during the win display's flash, in the settings value picker and at the
 settings error box, and after a flood of ten thousand keys. Each ends the
-program at once with status 0 and leaves nothing running. Waiting at the
+program at once with status 0 and leaves nothing running; a recording
+closed by SIGHUP is finished. Waiting at the
 error box and in the flash uses no CPU. On a screen smaller than the picture
 the window opens on the screen.
 (A start with no display is the window test's.)
@@ -105,7 +106,7 @@ def idle_cpu(game, what):
 
 
 def faults(binary, replay, server, workdir):
-    for (where, reach), how in itertools.product(STATES, ("window closed", "SIGINT", "SIGTERM")):
+    for (where, reach), how in itertools.product(STATES, ("window closed", "SIGINT", "SIGTERM", "SIGHUP")):
         game = Game(binary, server, workdir)
         try:
             reach(game, replay)
@@ -148,6 +149,23 @@ def flood(binary, server, workdir):
             game.kill()
 
 
+def hangup_recorded(binary, server, workdir):
+    """A closed terminal finishes the recording as SIGTERM does."""
+    recording = os.path.join(workdir, "hangup.txt")
+    game = Game(binary, server, workdir, ["--record", recording])
+    try:
+        game.keys("space")  # at the main menu, waiting for a key
+        game.close("SIGHUP")
+        status, _, err = game.finish()
+        check(status == 0, "SIGHUP with a recording: status %r %r" % (status, err[-2000:]))
+    except (RuntimeError, subprocess.SubprocessError) as e:
+        check(False, "SIGHUP with a recording: %s" % e)
+    finally:
+        game.kill()
+    text = open(recording).read() if os.path.exists(recording) else ""
+    check(text.endswith("@shot last\n"), "SIGHUP: the recording ends with @shot last: %r" % text[-60:])
+
+
 def small_screen(binary, workdir):
     """On a screen smaller than the picture the window opens at the
     picture's own size with its corner on the screen, not centred off it."""
@@ -170,6 +188,7 @@ def small_screen(binary, workdir):
 def all_faults(paths, server, workdir):
     faults(paths["tintpuzzler"], paths["tintpuzzler-replay"], server, workdir)
     flood(paths["tintpuzzler"], server, workdir)
+    hangup_recorded(paths["tintpuzzler"], server, workdir)
     small_screen(paths["tintpuzzler"], workdir)
 
 

@@ -174,9 +174,9 @@ class Game:
         return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
     def close(self, how):
-        """Closes the program as a player can: "SIGINT", "SIGTERM", "Alt+F4"
-        or the window manager's close message."""
-        if how in ("SIGINT", "SIGTERM"):
+        """Closes the program as a player can: "SIGINT", "SIGTERM", "SIGHUP",
+        "Alt+F4" or the window manager's close message."""
+        if how in ("SIGINT", "SIGTERM", "SIGHUP"):
             self.proc.send_signal(getattr(signal, how))
         elif how == "Alt+F4":
             self.keys_no_wait("alt+F4")

@@ -31,6 +31,13 @@ inline Box opening_window(const Box& usable)
     return {usable.x + std::max(0, (usable.w - w) / 2), usable.y + std::max(0, (usable.h - h) / 2), w, h};
 }
 
+// The smallest the window may be made: the picture's 1x box, where its
+// text can still be read, unless the usable area is smaller still.
+inline Box smallest_window(const Box& usable)
+{
+    return {0, 0, std::min(640, usable.w), std::min(480, usable.h)};
+}
+
 // Sharp bilinear: each source pixel becomes a block of whole output pixels,
 // and only the one output pixel that straddles two blocks is blended. At an
 // exact multiple it is a plain pixel copy.

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -32,6 +34,24 @@ void set_hints()
     SDL_SetHintWithPriority(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0", SDL_HINT_OVERRIDE);
     // A puzzle left waiting at its menu should not keep the screen awake.
     SDL_SetHintWithPriority(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1", SDL_HINT_OVERRIDE);
+}
+
+// A closed terminal ends the game as SIGTERM does, through the quit event
+// the video layer makes of it, so the recording is finished. Left alone
+// when ignored, as under nohup.
+void hangup_as_terminate(int)
+{
+    std::raise(SIGTERM);
+}
+
+void take_hangup()
+{
+    struct sigaction was {};
+    if (sigaction(SIGHUP, nullptr, &was) != 0 || was.sa_handler != SIG_DFL) return;
+    struct sigaction now {};
+    now.sa_handler = hangup_as_terminate;
+    sigemptyset(&now.sa_mask);
+    sigaction(SIGHUP, &now, nullptr);
 }
 
 // Drivers that draw where nobody can see it: a player would face a game
@@ -141,6 +161,7 @@ int SdlBackend::detect_adapter()
 bool SdlBackend::open_window()
 {
     set_hints();
+    take_hangup();
     if (quiet_video_init() != 0) {
         report_no_display();
         return false;
@@ -159,7 +180,8 @@ bool SdlBackend::open_window()
         SDL_Quit();
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, 320, 240);
+    const present::Box least = present::smallest_window({usable.x, usable.y, usable.w, usable.h});
+    SDL_SetWindowMinimumSize(window_, least.w, least.h);
     set_icon();
     // Systems without a native framebuffer get a renderer and one
     // window-sized texture instead.

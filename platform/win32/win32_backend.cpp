@@ -14,7 +14,6 @@ namespace {
 
 constexpr wchar_t WINDOW_CLASS[] = L"Tintpuzzler";
 constexpr DWORD WINDOWED = WS_OVERLAPPEDWINDOW;
-constexpr int MIN_W = 320, MIN_H = 240;
 // How long after the window changed size or place pointer motion is taken
 // for the window's own doing.
 constexpr ULONGLONG WINDOW_SETTLE_MS = 300;
@@ -141,7 +140,16 @@ LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp)
         window_changed_at_ = GetTickCount64();
         return 0;
     case WM_GETMINMAXINFO: {
-        RECT r{0, 0, MIN_W, MIN_H};
+        // The screen the window is on, by its usable area.
+        MONITORINFO mi{};
+        mi.cbSize = sizeof mi;
+        present::Box usable{0, 0, 640, 480};
+        if (GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &mi)) {
+            const RECT& work = mi.rcWork;
+            usable = {work.left, work.top, work.right - work.left, work.bottom - work.top};
+        }
+        const present::Box least = present::smallest_window(usable);
+        RECT r{0, 0, least.w, least.h};
         AdjustWindowRectEx(&r, WINDOWED, FALSE, 0);
         auto* mm = reinterpret_cast<MINMAXINFO*>(lp);
         mm->ptMinTrackSize = {r.right - r.left, r.bottom - r.top};
