@@ -149,10 +149,10 @@ measure-web: deps web $(WEB_TEST_MODULES)
 BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
 # The Debian package, with the distribution's hardening flags and its place
-# for games, /usr/games; dependencies are computed from the programs.
+# for games, /usr/games (the replay tool in /usr/bin); dependencies are computed from the programs.
 deb: deps-deb
 	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DTINT_TESTS=OFF -DTINT_BENCH=OFF \
-	  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DTINT_INSTALL_TOOLDIR=bin \
 	  -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)"
 	cmake --build $(DEB_BUILD) -j $(JOBS)

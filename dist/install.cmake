@@ -23,6 +23,13 @@ function(tint_gzip source output)
     DEPENDS ${source} VERBATIM)
 endfunction()
 
+# The replay driver is a tool, not a game: a package that puts the game in
+# games/ keeps it in bin/.
+set(TINT_INSTALL_TOOLDIR ${CMAKE_INSTALL_BINDIR} CACHE STRING
+    "Where tintpuzzler-replay is installed, relative to the prefix")
+# The manual page names the manual where this prefix's install puts it.
+set(TINT_MANUAL_PATH ${CMAKE_INSTALL_FULL_DOCDIR}/TINTPUZL.DOC)
+
 # The version is written once, in project(); the files that state it are
 # made from their NAME.in.
 set(DIST_VERSIONED ${DIST_OUT}/versioned)
@@ -44,10 +51,15 @@ endforeach()
 tint_gzip(${DIST_VERSIONED}/changelog ${DIST_OUT}/changelog.gz)
 add_custom_target(tintpuzzler-docs ALL DEPENDS ${compressed} ${DIST_OUT}/changelog.gz)
 
-install(TARGETS tintpuzzler-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tintpuzzler-replay RUNTIME DESTINATION ${TINT_INSTALL_TOOLDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/TINTPUZL.DOC ${DIST_VERSIONED}/copyright ${DIST_OUT}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# Games go to games/ and the replay tool to bin/: lintian is told it is meant.
+if(NOT TINT_INSTALL_TOOLDIR STREQUAL CMAKE_INSTALL_BINDIR)
+  install(FILES ${DIST_SRC}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+          RENAME tintpuzzler)
+endif()
 
 if(TINT_WINDOW)
   set(icons)

@@ -17,8 +17,8 @@ ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 APP_ID = "org.tintpuzzler.Tintpuzzler"
 
 
-def expected_files(bindir):
-    files = [bindir + "/tintpuzzler", bindir + "/tintpuzzler-replay",
+def expected_files(bindir, tooldir):
+    files = [bindir + "/tintpuzzler", tooldir + "/tintpuzzler-replay",
              "share/doc/tintpuzzler/TINTPUZL.DOC",
              "share/man/man6/tintpuzzler.6.gz", "share/man/man6/tintpuzzler-replay.6.gz",
              "share/applications/%s.desktop" % APP_ID,
@@ -27,13 +27,17 @@ def expected_files(bindir):
     return files
 
 
-def project_version(build):
-    """The version project() gave the build under test."""
+def cache_entry(build, name):
     with open(os.path.join(build, "CMakeCache.txt")) as f:
         for line in f:
-            if line.startswith("CMAKE_PROJECT_VERSION:"):
+            if line.startswith(name + ":"):
                 return line.rstrip("\n").split("=", 1)[1]
-    sys.exit("no project version in %s/CMakeCache.txt" % build)
+    sys.exit("no %s in %s/CMakeCache.txt" % (name, build))
+
+
+def project_version(build):
+    """The version project() gave the build under test."""
+    return cache_entry(build, "CMAKE_PROJECT_VERSION")
 
 
 def png_size(path):
@@ -44,17 +48,36 @@ def png_size(path):
     return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
 
 
-def check_tree(prefix, what, bindir="bin"):
+def check_tree(prefix, what, bindir="bin", tooldir="bin"):
     """Every installed file is there; the icons are the size their folder says."""
-    for rel in expected_files(bindir):
+    for rel in expected_files(bindir, tooldir):
         check(os.path.isfile(os.path.join(prefix, rel)), "%s: %s" % (what, rel))
     for s in ICON_SIZES:
         path = os.path.join(prefix, "share/icons/hicolor/%dx%d/apps/tintpuzzler.png" % (s, s))
         if os.path.isfile(path):
             check(png_size(path) == (s, s), "%s: the %dx%d icon measures %r" % (what, s, s, png_size(path)))
-    for prog in ("tintpuzzler", "tintpuzzler-replay"):
-        path = os.path.join(prefix, bindir, prog)
+    for folder, prog in ((bindir, "tintpuzzler"), (tooldir, "tintpuzzler-replay")):
+        path = os.path.join(prefix, folder, prog)
         check(os.access(path, os.X_OK), "%s: %s is executable" % (what, prog))
+
+
+def startup_wm_class(prefix):
+    """The window class the desktop entry ties its menu item to."""
+    with open(os.path.join(prefix, "share/applications/%s.desktop" % APP_ID)) as f:
+        for line in f:
+            if line.startswith("StartupWMClass="):
+                return line.rstrip("\n").split("=", 1)[1]
+    return None
+
+
+def manual_named(prefix, configured_prefix):
+    """The game's manual page names the manual where the configured prefix puts it, and it is there."""
+    rel = "share/doc/tintpuzzler/TINTPUZL.DOC"
+    with gzip.open(os.path.join(prefix, "share/man/man6/tintpuzzler.6.gz"), "rt") as f:
+        page = f.read()
+    path = "%s/%s" % (configured_prefix.rstrip("/"), rel)
+    check(page.count(path) == page.count("/TINTPUZL.DOC") == 2, "the manual page names the manual as %s" % path)
+    check(os.path.isfile(os.path.join(prefix, rel)), "the manual is installed as %s" % rel)
 
 
 def validators(prefix):
@@ -104,6 +127,8 @@ def main():
         check_tree(prefix, "cmake --install")
         validators(prefix)
         versions(prefix, project_version(sys.argv[1]))
+        # Configured for /usr/local, not the /usr a package uses.
+        manual_named(prefix, cache_entry(sys.argv[1], "CMAKE_INSTALL_PREFIX"))
     tally("install test")
 
 

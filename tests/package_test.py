@@ -14,14 +14,15 @@ import tempfile
 
 # xsession lives in tools/: the start-up measurement in bench/ uses it too.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
-from install_test import check_tree, project_version, versions  # noqa: E402
+from install_test import check_tree, manual_named, project_version, startup_wm_class, versions  # noqa: E402
 from xsession import TIMEOUT, Game, check, main, run  # noqa: E402
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-def play(binary, server, what):
-    """Title page, Enter, the main menu, E: the game ends with status 0."""
+def play(binary, server, what, wm_class=None):
+    """Title page, Enter, the main menu, E: the game ends with status 0. With
+    wm_class, the window's class is that one (the desktop entry's)."""
     with tempfile.TemporaryDirectory() as workdir:
         try:
             game = Game(binary, server, workdir)
@@ -29,6 +30,10 @@ def play(binary, server, what):
             check(False, "%s: no window: %s" % (what, e))
             return
         try:
+            if wm_class is not None:
+                found = run("xprop", "-id", str(game.window), "WM_CLASS", env=game.env)
+                check(found.rstrip("\n").endswith(', "%s"' % wm_class),
+                      "%s: the window's class is the desktop entry's %r: %s" % (what, wm_class, found.strip()))
             # Typed ahead, the menu's E waits its turn behind the title page's Enter.
             game.keys_no_wait("Return", "e")
             status, out, err = game.finish()
@@ -38,10 +43,10 @@ def play(binary, server, what):
             game.kill()
 
 
-def replay(binary, version, what):
+def replay(binary, game, version, what):
     p = subprocess.run([binary, "-"], input="<ENTER> E\n", capture_output=True, text=True, timeout=TIMEOUT)
     check(p.returncode == 0, "%s: a replayed visit ends with status %d" % (what, p.returncode))
-    p = subprocess.run([binary.replace("-replay", ""), "--version"], capture_output=True, text=True,
+    p = subprocess.run([game, "--version"], capture_output=True, text=True,
                        timeout=TIMEOUT)
     check(p.stdout == "tintpuzzler %s\n" % version, "%s: --version says %r" % (what, p.stdout))
 
@@ -82,11 +87,15 @@ def deb_test(source, build, server):
     with tempfile.TemporaryDirectory() as root:
         run("dpkg-deb", "-x", deb, root)
         prefix = os.path.join(root, "usr")
-        # Debian's place for games.
-        check_tree(prefix, "package", "games")
+        # Debian's place for games; the replay driver is a tool.
+        check_tree(prefix, "package", "games", "bin")
         versions(prefix, version)
-        replay(os.path.join(prefix, "games/tintpuzzler-replay"), version, "packaged")
-        play(os.path.join(prefix, "games/tintpuzzler"), server, "packaged game")
+        manual_named(prefix, "/usr")
+        replay(os.path.join(prefix, "bin/tintpuzzler-replay"), os.path.join(prefix, "games/tintpuzzler"), version,
+               "packaged")
+        wm_class = startup_wm_class(prefix)
+        check(wm_class is not None, "the desktop entry has a StartupWMClass")
+        play(os.path.join(prefix, "games/tintpuzzler"), server, "packaged game", wm_class)
     if os.environ.get("CI") == "true" and os.geteuid() == 0:
         env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
         p = subprocess.run(["apt-get", "install", "-y", "./" + os.path.basename(deb)], cwd=os.path.dirname(deb),
@@ -94,7 +103,7 @@ def deb_test(source, build, server):
         check(p.returncode == 0, "apt-get install ./%s: %s" % (os.path.basename(deb), p.stderr.strip()[-500:]))
         try:
             check(os.access("/usr/games/tintpuzzler", os.X_OK), "installed as /usr/games/tintpuzzler")
-            replay("/usr/games/tintpuzzler-replay", version, "installed")
+            replay("/usr/bin/tintpuzzler-replay", "/usr/games/tintpuzzler", version, "installed")
             play("/usr/games/tintpuzzler", server, "installed game")
         finally:
             p = subprocess.run(["apt-get", "remove", "-y", "tintpuzzler"], capture_output=True, text=True,
