@@ -26,16 +26,26 @@ var Tint = {
   var frameCtx = frame.getContext('2d');
   var frameImage = null;
 
+  // Walks a list of keys the program exports as name(i), null past the
+  // last, and code(i, n): each(name, codes, i) with one code, or 0 and a
+  // scan code.
+  function eachKey(nameOf, codeOf, each) {
+    for (var i = 0, name; (name = nameOf(i)); i++) {
+      var codes = [codeOf(i, 0)];
+      var second = codeOf(i, 1);
+      if (second >= 0) codes.push(second);
+      each(UTF8ToString(name), codes, i);
+    }
+  }
+  Tint.eachKey = eachKey;
+
   function readFacts() {
     W = Module._tp_picture_width();
     H = Module._tp_picture_height();
     typeAhead = Module._tp_type_ahead_codes();
-    for (var i = 0, name; (name = Module._tp_page_key_name(i)); i++) {
-      var codes = [Module._tp_page_key_code(i, 0)];
-      var second = Module._tp_page_key_code(i, 1);
-      if (second >= 0) codes.push(second);
-      keyCodes[UTF8ToString(name)] = codes;
-    }
+    eachKey(Module._tp_page_key_name, Module._tp_page_key_code, function (name, codes) {
+      keyCodes[name] = codes;
+    });
     frame.width = W;
     frame.height = H;
     frameImage = frameCtx.createImageData(W, H);
@@ -391,12 +401,9 @@ var Tint = {
 
   var startPage = Module.onRuntimeInitialized;
   Module.onRuntimeInitialized = function () {
-    for (var i = 0, name; (name = Module._tp_pad_key_name(i)); i++) {
-      var codes = [Module._tp_pad_key_code(i, 0)];
-      var second = Module._tp_pad_key_code(i, 1);
-      if (second >= 0) codes.push(second);
-      addKey(UTF8ToString(name), codes, Module._tp_pad_key_colour(i));
-    }
+    Tint.eachKey(Module._tp_pad_key_name, Module._tp_pad_key_code, function (name, codes, i) {
+      addKey(name, codes, Module._tp_pad_key_colour(i));
+    });
     spaceCodes = [Module._tp_cp437(32)];
     startPage();
   };
