@@ -310,7 +310,7 @@ var Tint = {
   var spaceCodes = null;
 
   function press(codes) {
-    if (Tint.running) Tint.queue(codes.slice());
+    if (Tint.running) Tint.queue(codes);
   }
 
   function hex(rgb) {
