@@ -27,7 +27,8 @@ void marked_cputs(const char* text, int& x, int& y);
 // typed) and returns it. An extended key is read whole and ignored.
 int read_command(const char* commands);
 
-// The command letters of the main menu and of the settings screen.
+// The command letters of the main menu and of the settings screen, in the
+// order their entries stand: each entry shows its letter as its hot letter.
 constexpr char MENU_COMMANDS[] = "ICSE";
 constexpr char SETTINGS_COMMANDS[] = "PCDM";
 

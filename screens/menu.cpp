@@ -9,8 +9,6 @@ namespace tp {
 
 namespace {
 
-const char* const hot_letters[4] = {"I", "C", "S", "E"};
-
 void draw_commands()
 {
     // Blank cells keep the white of the title line.
@@ -29,7 +27,7 @@ void draw_commands()
     textcolor(YELLOW);
     for (int n = 0; n <= 3; ++n) {
         gotoxy(hotx[n], hoty[n]);
-        cputs(hot_letters[n]);
+        putch(MENU_COMMANDS[n]);
     }
     window_border(WHITE, " Main Menu ");
 }

@@ -13,8 +13,6 @@ using namespace crt;
 
 namespace {
 
-const char* const hot_letters[4] = {"P", "C", "D", "M"};
-
 // Where the screen's parts stand, taken from the cursor as they are written:
 // the four hot letters, the three pickers, the count and the level.
 struct Layout {
@@ -55,7 +53,7 @@ void hots(const int* cols, const int* rows, Boolean hots_on)
         textcolor(BLUE);
     for (n = 0; n <= 3; ++n) {
         gotoxy(cols[n], rows[n]);
-        cputs(hot_letters[n]);
+        putch(SETTINGS_COMMANDS[n]);
     }
     textcolor(BLUE);
 }
@@ -137,7 +135,7 @@ void draw_page(Layout& at, std::uint32_t combos)
     for (int n = 0; n <= 3; ++n) {
         textcolor(YELLOW);
         gotoxy(at.hotx[n], at.hoty[n]);
-        cputs(hot_letters[n]);
+        putch(SETTINGS_COMMANDS[n]);
         if (n <= DUPLICATION) pick(static_cast<Field>(n), at, TRUE);
     }
 
