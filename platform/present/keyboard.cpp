@@ -34,6 +34,13 @@ void KeyboardBackend::trace(const char* what)
     std::fflush(trace_);
 }
 
+void KeyboardBackend::push_key(const unsigned char* codes, int count)
+{
+    if (count == 0) return;
+    keys_.push_key(codes, count, steady_ms());
+    trace("key");
+}
+
 void KeyboardBackend::record(Recording* recording)
 {
     recording_ = recording;

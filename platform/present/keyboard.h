@@ -46,6 +46,8 @@ protected:
 
     // One line with a timestamp in the trace file, when there is one.
     void trace(const char* what);
+    // Queues the codes of one key press, stamped with the time it came.
+    void push_key(const unsigned char* codes, int count);
 
     KeyQueue keys_;
     Recording* recording_ = nullptr;

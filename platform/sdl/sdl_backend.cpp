@@ -256,8 +256,7 @@ void SdlBackend::handle(const SDL_Event& e)
         const KeyAction a = key_action(e, static_cast<Uint16>(SDL_GetModState()));
         if (a.quit) throw ProgramEnd{0};
         if (a.toggle_fullscreen) toggle_fullscreen();
-        keys_.push_key(a.codes, a.count, present::steady_ms());
-        if (a.count > 0) trace("key");
+        push_key(a.codes, a.count);
         break;
     }
     default:

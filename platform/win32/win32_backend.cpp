@@ -184,7 +184,7 @@ LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp)
         // A player at the keyboard does not need the pointer over the picture.
         hide_pointer();
         if (a.toggle_fullscreen) toggle_fullscreen();
-        key(a.codes, a.count);
+        push_key(a.codes, a.count);
         return 0;
     }
     case WM_CHAR:
@@ -193,7 +193,7 @@ LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp)
         const int code = key_char(static_cast<unsigned>(wp), high_surrogate_, down(VK_LMENU));
         if (code >= 0) {
             const unsigned char c = static_cast<unsigned char>(code);
-            key(&c, 1);
+            push_key(&c, 1);
         }
         return 0;  // handled, so no beep for a character the window has no menu for
     }
@@ -201,13 +201,6 @@ LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp)
         break;
     }
     return DefWindowProcW(window_, msg, wp, lp);
-}
-
-void Win32Backend::key(const unsigned char* codes, int count)
-{
-    if (count == 0) return;
-    keys_.push_key(codes, count, present::steady_ms());
-    trace("key");
 }
 
 void Win32Backend::toggle_fullscreen()

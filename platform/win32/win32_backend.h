@@ -31,7 +31,6 @@ private:
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     bool open_window();
-    void key(const unsigned char* codes, int count);
     // The machine's screen moved on since it was last rendered.
     bool changed() const;
     void render();
