@@ -171,16 +171,17 @@ bool SdlBackend::open_window()
         SDL_Quit();
         return false;
     }
-    SDL_Rect usable{0, 0, 1024, 768};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    const present::Box at = present::opening_window({usable.x, usable.y, usable.w, usable.h});
+    SDL_Rect r{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(0, &r);
+    const present::Box usable{r.x, r.y, r.w, r.h};
+    const present::Box at = present::opening_window(usable);
     window_ = SDL_CreateWindow("Tintpuzzler", at.x, at.y, at.w, at.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) {
         std::fprintf(stderr, "tintpuzzler: cannot open a window: %s\n", SDL_GetError());
         SDL_Quit();
         return false;
     }
-    const present::Box least = present::smallest_window({usable.x, usable.y, usable.w, usable.h});
+    const present::Box least = present::smallest_window(usable);
     SDL_SetWindowMinimumSize(window_, least.w, least.h);
     set_icon();
     // Systems without a native framebuffer get a renderer and one
