@@ -22,6 +22,18 @@ constexpr int MESSAGES_PER_CALL = 1024;
 
 bool down(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
+// The part of a screen the taskbar leaves to windows; false when the
+// system does not say.
+bool usable_area(HMONITOR screen, present::Box& area)
+{
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    if (!GetMonitorInfoW(screen, &mi)) return false;
+    const RECT& work = mi.rcWork;
+    area = {work.left, work.top, work.right - work.left, work.bottom - work.top};
+    return true;
+}
+
 // The open window, for Ctrl+C in the console the program was started from.
 std::atomic<HWND> open_window_handle{nullptr};
 
@@ -74,12 +86,9 @@ bool Win32Backend::open_window()
     wc.lpszClassName = WINDOW_CLASS;
     if (RegisterClassExW(&wc) == 0) return false;
 
-    MONITORINFO mi{};
-    mi.cbSize = sizeof mi;
-    GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi);
-    const RECT& work = mi.rcWork;
-    const present::Box at =
-        present::opening_window({work.left, work.top, work.right - work.left, work.bottom - work.top});
+    present::Box usable{0, 0, 0, 0};
+    usable_area(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), usable);
+    const present::Box at = present::opening_window(usable);
     RECT r{at.x, at.y, at.x + at.w, at.y + at.h};
     AdjustWindowRectEx(&r, WINDOWED, FALSE, 0);
     window_ = CreateWindowExW(0, WINDOW_CLASS, L"Tintpuzzler", WINDOWED, r.left, r.top, r.right - r.left,
@@ -141,13 +150,8 @@ LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_GETMINMAXINFO: {
         // The screen the window is on, by its usable area.
-        MONITORINFO mi{};
-        mi.cbSize = sizeof mi;
         present::Box usable{0, 0, 640, 480};
-        if (GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &mi)) {
-            const RECT& work = mi.rcWork;
-            usable = {work.left, work.top, work.right - work.left, work.bottom - work.top};
-        }
+        usable_area(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), usable);
         const present::Box least = present::smallest_window(usable);
         RECT r{0, 0, least.w, least.h};
         AdjustWindowRectEx(&r, WINDOWED, FALSE, 0);
