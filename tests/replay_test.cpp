@@ -429,10 +429,8 @@ TEST(ReplayFiles, AFailedWriteLeavesNoFileBehind)
 
 std::string contents(std::FILE* f)
 {
-    std::string text;
     std::rewind(f);
-    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
-    return text;
+    return filetest::read_rest(f);
 }
 
 // The command line run in-process, on streams that are temporary files.
