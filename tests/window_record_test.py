@@ -63,16 +63,12 @@ def read_png(path):
 
 
 def source_pixels(shot):
-    """The 640x350 picture inside a window screenshot: for every source
-    pixel, the first window pixel wholly inside its block, which the sharp
-    scaler paints in the pixel's own colour. The window is 960x720, 4:3
-    already, so the picture fills it with no bars."""
-    w, h, px = shot
+    """The 640x350 picture inside a window screenshot. The window is
+    960x720, 4:3 already, so the picture fills it with no bars."""
+    w, h, _ = shot
     if not check((w, h) == (960, 720), "the screenshot is of the 960x720 window (got %dx%d)" % (w, h)):
         return []
-    bw, bh = 960, 720
-    cols = [(x * bw + SRC_W - 1) // SRC_W for x in range(SRC_W)]
-    return [px[((y * bh + SRC_H - 1) // SRC_H) * w + cx] for y in range(SRC_H) for cx in cols]
+    return xsession.window_picture(shot)[0]
 
 
 def recorded_game(binary, replay, server, workdir):

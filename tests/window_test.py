@@ -89,6 +89,56 @@ def full_visit(binary, server, workdir):
         game.kill()
 
 
+def full_screen_without_window_manager(binary, server, workdir):
+    """No window manager here takes Alt+Enter's request: the window keeps
+    its size, and the whole picture stays fitted to it, going full screen
+    and back. Where one does take it, it resizes the window once the
+    program has asked; moving and resizing the window by hand does the same,
+    and the picture follows the window there too."""
+    game = Game(binary, server, workdir)
+    try:
+        game.keys("space")  # the main menu
+        reference, _, _ = xsession.window_picture(game.screenshot())
+
+        def shows_whole_picture(what, size):
+            shot = game.screenshot()
+            pixels, box, bars = xsession.window_picture(shot)
+            differ = sum(1 for a, b in zip(pixels, reference) if a != b)
+            check(shot[:2] == size and differ == 0 and bars,
+                  "%s: a %dx%d window shows the picture fitted in %r, %d of %d pixels differ%s" % (
+                      what, shot[0], shot[1], box, differ, len(reference), "" if bars else ", not black around"))
+
+        def changed(action):
+            before = game.frames()
+            action()
+            game.wait_frames(before + 1)
+
+        def alt_enter():
+            game.keys_no_wait("alt+Return")
+
+        def resize(w, h):
+            game.xdotool("windowmove", "--sync", game.window, 0, 0)
+            game.xdotool("windowsize", "--sync", game.window, w, h)
+
+        changed(alt_enter)
+        shows_whole_picture("full screen refused", (960, 720))
+        changed(alt_enter)
+        shows_whole_picture("back from full screen refused", (960, 720))
+        changed(alt_enter)
+        changed(lambda: resize(1280, 1024))
+        shows_whole_picture("full screen granted", (1280, 1024))
+        changed(alt_enter)
+        changed(lambda: resize(960, 720))
+        shows_whole_picture("back from full screen granted", (960, 720))
+        game.close("SIGTERM")
+        status, _, _ = game.finish()
+        check(status == 0, "closed after going full screen: status %r" % status)
+    except RuntimeError as e:
+        check(False, "full screen without a window manager: %s" % e)
+    finally:
+        game.kill()
+
+
 def closing(binary, server, workdir):
     """Every way of closing ends at once with status 0, like Exit."""
     xsession.closes_at_menu(lambda: Game(binary, server, workdir), ("SIGTERM", "SIGINT", "Alt+F4"), 2.0)
@@ -120,6 +170,7 @@ def no_display(binary, display):
 def visit(paths, server, workdir):
     binary = paths["tintpuzzler"]
     full_visit(binary, server, workdir)
+    full_screen_without_window_manager(binary, server, workdir)
     closing(binary, server, workdir)
     no_display(binary, server.display)
 

@@ -280,6 +280,24 @@ def close_message(display_number, window):
     s.close()
 
 
+def window_picture(shot):
+    """The game's 640x350 picture in a window screenshot, found where the
+    window's scaler puts it, the largest 4:3 box centred in the window: for
+    each source pixel the first window pixel wholly inside its block, which
+    the sharp scaler paints in the pixel's own colour (at any box from
+    640x480 up). Returns (pixels, the box as x, y, width, height, whether
+    everything around the box is black)."""
+    w, h, px = shot
+    bw, bh = (h * 4 // 3, h) if w * 3 >= h * 4 else (w, w * 3 // 4)
+    bx, by = (w - bw) // 2, (h - bh) // 2
+    cols = [bx + (x * bw + 639) // 640 for x in range(640)]
+    rows = [by + (y * bh + 349) // 350 for y in range(350)]
+    pixels = [px[r * w + c] for r in rows for c in cols]
+    around = [px[y * w + x] for y in range(0, h, 3) for x in range(0, w, 3)
+              if not (bx <= x < bx + bw and by <= y < by + bh)]
+    return pixels, (bx, by, bw, bh), not any(around)
+
+
 def parse_xwd(raw):
     """An X window dump of a TrueColor window: (width, height, pixels as 0xRRGGBB)."""
     fields = struct.unpack(">25I", raw[:100])

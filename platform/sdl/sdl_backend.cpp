@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_backend.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/present/icon.h"
 #include "platform/render.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/window_size.h"
 
 namespace tp::sdl {
 
@@ -326,19 +328,29 @@ bool SdlBackend::present_to_surface()
 {
     SDL_Surface* s = SDL_GetWindowSurface(window_);
     if (s == nullptr || s->w <= 0 || s->h <= 0) return false;
-    scaler_.set_target(s->w, s->h);
+    // The surface has the size SDL believes in; the picture is fitted to
+    // the part of it the window really shows. A surface smaller than the
+    // window is SDL behind a change whose size event is on its way.
+    int w = s->w, h = s->h;
+    if (window_system_size(window_, w, h)) {
+        w = std::min(w, s->w);
+        h = std::min(h, s->h);
+    }
+    if (w <= 0 || h <= 0) return false;
+    scaler_.set_target(w, h);
     const Uint32 format = s->format->format;
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
         scaler_.scale(picture_.data(), s->pixels, s->pitch);
     } else {
-        const int pitch = s->w * 4;
-        converted_.resize(static_cast<std::size_t>(s->w) * s->h);
+        const int pitch = w * 4;
+        converted_.resize(static_cast<std::size_t>(w) * h);
         scaler_.scale(picture_.data(), converted_.data(), pitch);
-        SDL_ConvertPixels(s->w, s->h, SDL_PIXELFORMAT_ARGB8888, converted_.data(), pitch, format, s->pixels, s->pitch);
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, converted_.data(), pitch, format, s->pixels, s->pitch);
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    return SDL_UpdateWindowSurface(window_) == 0;
+    const SDL_Rect shown{0, 0, w, h};
+    return SDL_UpdateWindowSurfaceRects(window_, &shown, 1) == 0;
 }
 
 bool SdlBackend::present_to_renderer()
