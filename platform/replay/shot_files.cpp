@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <memory>
+#include <string_view>
 #include <system_error>
 
 #include "platform/cp437.h"
@@ -21,7 +21,7 @@ namespace {
 std::string reason(int err) { return std::strerror(err); }
 
 // Every byte, through short writes and interruptions.
-bool write_all(int fd, const std::string& data)
+bool write_all(int fd, std::string_view data)
 {
     std::size_t done = 0;
     while (done < data.size()) {
@@ -37,10 +37,9 @@ bool write_all(int fd, const std::string& data)
 }
 
 // The text screen as 25 lines of 80 characters in UTF-8, each ending "\n".
-std::string text_shot(const Display& d)
+const std::string& text_shot(const Display& d, std::string& out)
 {
-    std::string out;
-    out.reserve(TEXT_ROWS * (TEXT_COLS * 3 + 1));
+    out.clear();
     for (int row = 0; row < TEXT_ROWS; ++row) {
         for (int col = 0; col < TEXT_COLS; ++col) {
             const unsigned char ch = d.cells[row * TEXT_COLS + col].ch;
@@ -52,11 +51,10 @@ std::string text_shot(const Display& d)
 }
 
 // 25 lines of 160 lower-case hex digits, background then foreground per cell.
-std::string attr_shot(const Display& d)
+const std::string& attr_shot(const Display& d, std::string& out)
 {
     static const char hex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(TEXT_ROWS * (TEXT_COLS * 2 + 1));
+    out.clear();
     for (int row = 0; row < TEXT_ROWS; ++row) {
         for (int col = 0; col < TEXT_COLS; ++col) {
             const unsigned char attr = d.cells[row * TEXT_COLS + col].attr;
@@ -69,9 +67,9 @@ std::string attr_shot(const Display& d)
 }
 
 // A graphics page as a binary PGM with colour numbers 0 to 15.
-std::string pgm_shot(const unsigned char* page)
+const std::string& pgm_shot(const unsigned char* page, std::string& out)
 {
-    std::string out = "P5\n640 350\n15\n";
+    out = "P5\n640 350\n15\n";
     out.append(reinterpret_cast<const char*>(page), static_cast<std::size_t>(SCREEN_W) * SCREEN_H);
     return out;
 }
@@ -100,7 +98,7 @@ bool ShotFolder::open(const std::string& dir, std::string& error)
 
 std::string ShotFolder::shown(const std::string& file) const { return (std::filesystem::path(dir_) / file).string(); }
 
-bool ShotFolder::write_file(const std::string& file, const std::string& data, std::string& error)
+bool ShotFolder::write_file(const std::string& file, std::string_view data, std::string& error)
 {
     // A fresh name that nothing else uses: O_EXCL refuses whatever is there, links included.
     std::string temp;
@@ -150,20 +148,20 @@ bool ShotFolder::write(const std::string& name, const Display& d, std::string& e
     if (d.graphics) {
         for (const char* s : text_suffixes)
             if (!remove_file(name + s, error)) return false;
-        if (!write_file(name + ".pgm", pgm_shot(d.pages[d.visual_page & 1]), error)) return false;
-        if (!write_file(name + ".p0.pgm", pgm_shot(d.pages[0]), error)) return false;
-        if (!write_file(name + ".p1.pgm", pgm_shot(d.pages[1]), error)) return false;
+        if (!write_file(name + ".pgm", pgm_shot(d.pages[d.visual_page & 1], contents_), error)) return false;
+        if (!write_file(name + ".p0.pgm", pgm_shot(d.pages[0], contents_), error)) return false;
+        if (!write_file(name + ".p1.pgm", pgm_shot(d.pages[1], contents_), error)) return false;
     } else {
         for (const char* s : graphics_suffixes)
             if (!remove_file(name + s, error)) return false;
-        if (!write_file(name + ".txt", text_shot(d), error)) return false;
-        if (!write_file(name + ".attr", attr_shot(d), error)) return false;
+        if (!write_file(name + ".txt", text_shot(d, contents_), error)) return false;
+        if (!write_file(name + ".attr", attr_shot(d, contents_), error)) return false;
     }
-    auto picture = std::make_unique<std::uint32_t[]>(static_cast<std::size_t>(SCREEN_W) * SCREEN_H);
-    render_display(d, picture.get());
-    std::string png;
+    picture_.resize(static_cast<std::size_t>(SCREEN_W) * SCREEN_H);
+    render_display(d, picture_.data());
+    std::string_view png;
     std::string why;
-    if (!encode_png(picture.get(), png, why)) {
+    if (!png_.encode(picture_.data(), png, why)) {
         error = "cannot write " + shown(name + ".png") + ": " + why;
         return false;
     }

@@ -1,9 +1,13 @@
 // The files a shot leaves in the shots folder.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/machine.h"
+#include "platform/replay/png.h"
 
 namespace tp::replay {
 
@@ -29,13 +33,17 @@ public:
     bool write(const std::string& name, const Display& d, std::string& error);
 
 private:
-    bool write_file(const std::string& file, const std::string& data, std::string& error);
+    bool write_file(const std::string& file, std::string_view data, std::string& error);
     bool remove_file(const std::string& file, std::string& error);
     std::string shown(const std::string& file) const;
 
     int fd_ = -1;
     std::string dir_;
     unsigned long temp_serial_ = 0;
+    // Kept from shot to shot: a file's contents, the picture and the encoder's buffers.
+    std::string contents_;
+    std::vector<std::uint32_t> picture_;
+    PngEncoder png_;
 };
 
 }  // namespace tp::replay
