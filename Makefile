@@ -53,7 +53,7 @@ LEAN_CACHE = CMAKE_BUILD_TYPE:STRING=Release TINT_WINDOW:BOOL=ON TINT_TESTS:BOOL
              TINT_SANITIZE:BOOL=OFF CMAKE_TARGET_MESSAGES:BOOL=OFF
 LEAN = $(addprefix -D,$(LEAN_CACHE))
 
-.PHONY: all deps deps-play deps-deb deps-web deps-win build web icon-tool windows serve measure-web measure-windows play test bench-build bench measure soak fuzz deb screenshots clean
+.PHONY: all deps deps-play deps-deb deps-web deps-win build web icon-tool windows serve measure-web measure-windows play test bench-build bench measure soak fuzz deb screenshots palette-search clean
 
 all: build
 
@@ -167,6 +167,12 @@ screenshots: build
 	./$(BUILD)/tintpuzzler-replay --clock 1000000000 --shots $(BUILD)/shots docs/screenshots.txt
 	mkdir -p docs/screenshots
 	for s in $(SHOTS); do ./$(BUILD)/tintpuzzler-screenshot $(BUILD)/shots/$$s.png docs/screenshots/$$s.png || exit 1; done
+
+# The search that chose the "distinct" palette's pegs (a few seconds, the same
+# table every run): its table and figures go into platform/palette.h.
+palette-search: build
+	@cmake --build $(BUILD) --target tintpuzzler-palette-search
+	./$(BUILD)/tintpuzzler-palette-search
 
 # A long soak: random key streams through the whole program under ASan, UBSan
 # and LeakSanitizer, every shot checked against an independent reference.

@@ -36,5 +36,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tp_pad_key_colour(int i)
 {
     if (tp_pad_key_name(i) == nullptr) return -1;
     const int colour = tp::game_keys()[i].colour;
-    return colour < 0 ? -1 : static_cast<int>(tp::ega_palette[colour]);
+    return colour < 0 ? -1 : static_cast<int>(tp::game_palette[colour]);
 }

@@ -6,11 +6,6 @@
 
 namespace tp {
 
-const std::uint32_t ega_palette[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
 namespace {
 
 constexpr int CELL_W = 8;
@@ -108,22 +103,22 @@ const GlyphTables& glyphs()
     return tables;
 }
 
-void render_page(const unsigned char* page, std::uint32_t* out)
+void render_page(const unsigned char* page, std::uint32_t* out, const Palette& palette)
 {
     // Only the low four bits name a colour, so a stray value can never read past the palette.
-    for (int i = 0; i < SCREEN_W * SCREEN_H; ++i) out[i] = ega_palette[page[i] & 15];
+    for (int i = 0; i < SCREEN_W * SCREEN_H; ++i) out[i] = palette[page[i] & 15];
 }
 
 }  // namespace
 
-void render_text(const Display& d, std::uint32_t* out)
+void render_text(const Display& d, std::uint32_t* out, const Palette& palette)
 {
     const GlyphTables& t = glyphs();
     for (int row = 0; row < TEXT_ROWS; ++row) {
         for (int col = 0; col < TEXT_COLS; ++col) {
             const Cell cell = d.cells[row * TEXT_COLS + col];
-            const std::uint32_t fg = ega_palette[cell.attr & 15];
-            const std::uint32_t bg = ega_palette[cell.attr >> 4];
+            const std::uint32_t fg = palette[cell.attr & 15];
+            const std::uint32_t bg = palette[cell.attr >> 4];
             const std::uint32_t diff = fg ^ bg;
             const std::uint8_t* g = t.rows[cell.ch];
             std::uint32_t* p = out + row * CELL_H * SCREEN_W + col * CELL_W;
@@ -138,19 +133,19 @@ void render_text(const Display& d, std::uint32_t* out)
     }
     const int ccol = d.cursor_col - 1, crow = d.cursor_row - 1;
     if (d.cursor_type != 0 && ccol >= 0 && ccol < TEXT_COLS && crow >= 0 && crow < TEXT_ROWS) {
-        const std::uint32_t fg = ega_palette[d.cells[crow * TEXT_COLS + ccol].attr & 15];
+        const std::uint32_t fg = palette[d.cells[crow * TEXT_COLS + ccol].attr & 15];
         std::uint32_t* p = out + (crow * CELL_H + CURSOR_TOP) * SCREEN_W + ccol * CELL_W;
         for (int r = CURSOR_TOP; r < CELL_H; ++r, p += SCREEN_W)
             for (int k = 0; k < CELL_W; ++k) p[k] = fg;
     }
 }
 
-void render_display(const Display& d, std::uint32_t* out)
+void render_display(const Display& d, std::uint32_t* out, const Palette& palette)
 {
     if (d.graphics)
-        render_page(d.pages[d.visual_page & 1], out);
+        render_page(d.pages[d.visual_page & 1], out, palette);
     else
-        render_text(d, out);
+        render_text(d, out, palette);
 }
 
 }  // namespace tp

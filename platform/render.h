@@ -5,13 +5,12 @@
 #include <cstdint>
 
 #include "platform/machine.h"
+#include "platform/palette.h"
 
 namespace tp {
 
-extern const std::uint32_t ega_palette[16];  // 0xRRGGBB
-
-// The whole picture on view (graphics page or text screen).
-void render_display(const Display& d, std::uint32_t* out);
-void render_text(const Display& d, std::uint32_t* out);
+// The whole picture on view (graphics page or text screen), in the colours of `palette`.
+void render_display(const Display& d, std::uint32_t* out, const Palette& palette = game_palette);
+void render_text(const Display& d, std::uint32_t* out, const Palette& palette = game_palette);
 
 }  // namespace tp

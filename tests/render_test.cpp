@@ -43,7 +43,7 @@ TEST(Render, ColourNumbersGiveTheEgaColours)
     Picture p;
     tp::render_display(*d, p.px.get());  // the visible page, not page 0
     for (int c = 0; c < 16; ++c) {
-        EXPECT_EQ(tp::ega_palette[c], want[c]) << "colour " << c;
+        EXPECT_EQ(tp::game_palette[c], want[c]) << "colour " << c;
         EXPECT_EQ(p.at(c, 0), want[c]) << "colour " << c;
         EXPECT_EQ(p.at(W - 16 + c, H - 1), want[c]) << "colour " << c;
     }

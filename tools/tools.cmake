@@ -16,3 +16,15 @@ target_link_libraries(tintpuzzler-screenshot PRIVATE tintpng tintpresent)
 if(NOT TINT_WINE_TEST)
   set_target_properties(tintpuzzler-screenshot PROPERTIES EXCLUDE_FROM_ALL ON)
 endif()
+
+# The colour science behind the palettes: their tests and the search that
+# chose the "distinct" palette's pegs. Not part of the game.
+add_library(tintcolour STATIC tools/colour_science.cpp tools/palette_rules.cpp)
+target_link_libraries(tintcolour PUBLIC tintmachine PRIVATE tintgame tintgameparts)
+tint_headers(tintcolour PUBLIC tools/colour_science.h tools/palette_rules.h)
+
+add_executable(tintpuzzler-palette-search tools/palette_search.cpp)
+target_link_libraries(tintpuzzler-palette-search PRIVATE tintcolour)
+if(NOT TINT_TESTS OR EMSCRIPTEN OR WIN32)
+  set_target_properties(tintcolour tintpuzzler-palette-search PROPERTIES EXCLUDE_FROM_ALL ON)
+endif()

@@ -155,7 +155,7 @@ EMSCRIPTEN_KEEPALIVE const unsigned char* tp_colour_numbers()
     tp::render_display(tp::display(), rgb.data());
     for (std::size_t i = 0; i < rgb.size(); ++i) {
         unsigned char n = 0;
-        while (n < 15 && tp::ega_palette[n] != rgb[i]) ++n;
+        while (n < 15 && tp::game_palette[n] != rgb[i]) ++n;
         numbers[i] = n;
     }
     return numbers;

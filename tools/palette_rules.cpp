@@ -1,0 +1,48 @@
+#include "tools/palette_rules.h"
+
+#include "game/state.h"
+
+namespace tp::colour {
+
+std::array<int, 8> peg_colours()
+{
+    std::array<int, 8> numbers{};
+    for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] = colour_table[i].color;
+    return numbers;
+}
+
+const char* colour_name(int colour_number)
+{
+    static constexpr const char* names[16] = {
+        "black",     "blue",       "green",      "cyan",       "red",          "magenta", "brown", "light grey",
+        "dark grey", "light blue", "light green", "light cyan", "light red", "light magenta", "yellow", "white",
+    };
+    return names[colour_number & 15];
+}
+
+ClosestPair closest_pegs(const Palette& palette, Vision v)
+{
+    const std::array<int, 8> pegs = peg_colours();
+    std::array<Lab, 8> seen{};
+    for (std::size_t i = 0; i < pegs.size(); ++i) seen[i] = lab_seen(palette[static_cast<std::size_t>(pegs[i])], v);
+    ClosestPair closest{1e9, -1, -1};
+    for (std::size_t i = 0; i < pegs.size(); ++i)
+        for (std::size_t j = i + 1; j < pegs.size(); ++j) {
+            const double d = ciede2000(seen[i], seen[j]);
+            if (d < closest.difference) closest = {d, pegs[i], pegs[j]};
+        }
+    return closest;
+}
+
+bool text_as_legible(const Palette& palette)
+{
+    for (const TextPair& t : text_pairs) {
+        const auto text = static_cast<std::size_t>(t.text), background = static_cast<std::size_t>(t.background);
+        if (contrast_ratio(palette[text], palette[background]) <
+            kept_contrast * contrast_ratio(game_palette[text], game_palette[background]))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace tp::colour
