@@ -2,8 +2,11 @@
 // a file of the source tree says, with what they expect.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 
 namespace filetest {
@@ -33,5 +36,18 @@ inline std::string read_source(const std::string& path)
 {
     return read_file(std::filesystem::path(TINT_SOURCE_DIR) / path);
 }
+
+// A folder of its own for the running test, removed with everything in it.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir()
+    {
+        path = std::filesystem::temp_directory_path() /
+               ("tintpuzzler-test-" + std::to_string(std::random_device{}()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(path);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
 
 }  // namespace filetest

@@ -4,12 +4,20 @@
 // every key, the same secret codes and the same blinking.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "game/run.h"
 #include "game/state.h"
@@ -173,7 +181,7 @@ TEST(Recording, ReplayShowsTheSameScreenAtEveryKey)
     Recording rec;
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
-    rec.attach(file, "game.txt");
+    rec.attach(fileno(file), "game.txt");
     SimulatedWindow window(rec, std::move(plan));
     play(window, rec, 1766000000);
     const std::string text = read_back(file);
@@ -241,7 +249,7 @@ TEST(Recording, EveryPollHasTheSameAnswerInTheReplay)
         std::FILE* file = std::tmpfile();
         ASSERT_NE(file, nullptr);
         Recording rec;
-        rec.attach(file, "polls.txt");
+        rec.attach(fileno(file), "polls.txt");
         rec.start(1000, 0);
         std::int64_t real = 0;
         int polls = 0;
@@ -265,25 +273,198 @@ TEST(Recording, EveryPollHasTheSameAnswerInTheReplay)
     }
 }
 
-TEST(Recording, AFullDiskIsReportedOnceAndTheGameGoesOn)
+// Ignores the signals a failed write raises, as the window program does,
+// for the length of a test.
+class WritesFailQuietly {
+public:
+    WritesFailQuietly() : pipe_(std::signal(SIGPIPE, SIG_IGN)), size_(std::signal(SIGXFSZ, SIG_IGN)) {}
+    ~WritesFailQuietly()
+    {
+        std::signal(SIGPIPE, pipe_);
+        std::signal(SIGXFSZ, size_);
+    }
+    WritesFailQuietly(const WritesFailQuietly&) = delete;
+    WritesFailQuietly& operator=(const WritesFailQuietly&) = delete;
+
+private:
+    void (*pipe_)(int);
+    void (*size_)(int);
+};
+
+// A file-size limit for as long as it lives.
+class SizeLimit {
+public:
+    explicit SizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &was_);
+        rlimit now = was_;
+        now.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &now);
+    }
+    ~SizeLimit() { setrlimit(RLIMIT_FSIZE, &was_); }
+    SizeLimit(const SizeLimit&) = delete;
+    SizeLimit& operator=(const SizeLimit&) = delete;
+
+private:
+    rlimit was_{};
+};
+
+std::vector<Press> short_visit()
 {
-    std::FILE* full = std::fopen("/dev/full", "w");
-    if (full == nullptr) GTEST_SKIP() << "no /dev/full here";
-    std::FILE* err = std::tmpfile();
-    ASSERT_NE(err, nullptr);
-    Recording rec;
-    rec.attach(full, "/dev/full");
-    rec.set_error_stream(err);
-    SimulatedWindow window(rec, {named(300, tp::KEY_ENTER), key(200, 'I'), named(100, tp::KEY_SPACE),
-                                 named(100, tp::KEY_SPACE), key(300, 'E')});
-    play(window, rec, 1766000000);
-    std::fclose(full);
-    const std::string messages = read_back(err);
-    std::fclose(err);
-    EXPECT_EQ(window.seen.size(), 6u) << "every key reached the game";
-    EXPECT_EQ(
-        messages,
-        "tintpuzzler: cannot write the recording /dev/full: No space left on device; the game goes on without it\n");
+    return {named(300, tp::KEY_ENTER), key(200, 'I'), named(100, tp::KEY_SPACE), named(100, tp::KEY_SPACE),
+            key(300, 'E')};
+}
+
+TEST(Recording, AFailedWriteIsToldOnceAndTheGameGoesOn)
+{
+    // The header and the first two keys take 136 bytes: the limit falls
+    // inside the third key's line.
+    constexpr rlim_t LIMIT = 150;
+    enum class Target { full_disk, pipe_closed, size_limit };
+    const struct Case {
+        const char* name;
+        Target target;
+        const char* reason;
+    } cases[] = {
+        {"a full disk", Target::full_disk, "No space left on device"},
+        {"a pipe whose reader left", Target::pipe_closed, "Broken pipe"},
+        {"a file-size limit", Target::size_limit, "File too large"},
+    };
+    const WritesFailQuietly quietly;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        filetest::TempDir tmp;
+        std::filesystem::create_directories(tmp.path);
+        const std::string path = (tmp.path / "game.txt").string();
+        // In memory, out of the limit's reach.
+        char* messages = nullptr;
+        std::size_t messages_size = 0;
+        std::FILE* err = open_memstream(&messages, &messages_size);
+        ASSERT_NE(err, nullptr);
+        Recording rec;
+        rec.set_error_stream(err);
+        int fds[2] = {-1, -1};
+        std::string name = path;
+        switch (c.target) {
+        case Target::full_disk:
+            name = "/dev/full";
+            if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+            break;
+        case Target::pipe_closed:
+            ASSERT_EQ(pipe(fds), 0);
+            name = "/dev/fd/" + std::to_string(fds[1]);
+            break;
+        case Target::size_limit:
+            break;
+        }
+        std::string error;
+        ASSERT_TRUE(rec.open(name, error)) << error;
+        if (fds[0] >= 0) close(fds[0]);  // the reader leaves before the game starts
+        SimulatedWindow window(rec, short_visit());
+        {
+            const std::unique_ptr<SizeLimit> limit(c.target == Target::size_limit ? new SizeLimit(LIMIT) : nullptr);
+            rec.begin();
+            play(window, rec, 1766000000);
+        }
+        if (fds[1] >= 0) close(fds[1]);
+        EXPECT_EQ(window.seen.size(), 6u) << "every key reached the game";
+        std::fclose(err);
+        EXPECT_EQ(std::string(messages, messages_size),
+                  "tintpuzzler: cannot write the recording " + name + ": " + c.reason + "; the game goes on without it\n");
+        std::free(messages);
+        if (c.target != Target::size_limit) continue;
+
+        // What was written is the game up to its last whole line, which the
+        // replay plays to its end.
+        const std::string text = filetest::read_file(path);
+        EXPECT_TRUE(text.size() < LIMIT && text.ends_with("\n@wait 200 I\n")) << text;
+        tp::replay::Options options;
+        options.clock = 1766000000;
+        const tp::replay::Result r = tp::replay::run(tp::run_game, text, options);
+        EXPECT_EQ(r.status, 3) << r.error << "\n" << text;
+        EXPECT_TRUE(r.error.empty()) << r.error;
+    }
+}
+
+TEST(Recording, TheFileIsLeftAloneUntilTheGameRuns)
+{
+    enum class Before { missing, old_game, fifo_read, fifo_unread, folder, no_folder };
+    const struct Case {
+        const char* name;
+        Before before;
+        bool game_runs;
+        const char* refused;  // the end of the message; nullptr: opened
+    } cases[] = {
+        {"a new file, no window", Before::missing, false, nullptr},
+        {"a new file, a game", Before::missing, true, nullptr},
+        {"an old recording, no window", Before::old_game, false, nullptr},
+        {"an old recording, a game", Before::old_game, true, nullptr},
+        {"a pipe read by a program", Before::fifo_read, true, nullptr},
+        {"a pipe nobody reads", Before::fifo_unread, true, ": nothing reads from this pipe"},
+        {"a folder", Before::folder, true, ": Is a directory"},
+        {"a missing folder", Before::no_folder, true, ": No such file or directory"},
+    };
+    const std::string OLD = "# clock 5\nx\n@shot last\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        filetest::TempDir tmp;
+        std::filesystem::create_directories(tmp.path);
+        std::string path = (tmp.path / "game.txt").string();
+        int reader = -1;
+        switch (c.before) {
+        case Before::missing:
+            break;
+        case Before::old_game: {
+            std::FILE* f = std::fopen(path.c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            std::fputs(OLD.c_str(), f);
+            std::fclose(f);
+            break;
+        }
+        case Before::fifo_read:
+        case Before::fifo_unread:
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+            if (c.before == Before::fifo_read) reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+            break;
+        case Before::folder:
+            path = tmp.path.string();
+            break;
+        case Before::no_folder:
+            path = (tmp.path / "none" / "game.txt").string();
+            break;
+        }
+        Recording rec;
+        std::string error;
+        const bool opened = rec.open(path, error);
+        if (c.refused != nullptr) {
+            EXPECT_FALSE(opened);
+            EXPECT_EQ(error, "cannot record into " + path + c.refused);
+            continue;
+        }
+        ASSERT_TRUE(opened) << error;
+        rec.start(1766000000, 0);
+        if (c.game_runs) {
+            rec.begin();
+            rec.read('E', 10, 10);
+        }
+        rec.finish();
+
+        std::string text;
+        if (reader >= 0) {
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+            close(reader);
+        } else {
+            text = filetest::read_file(path);
+        }
+        if (c.game_runs)
+            EXPECT_TRUE(text.starts_with("# A game recorded") && text.ends_with("\n# clock 1766000000\n@wait 10 E\n@shot last\n"))
+                << text;
+        else if (c.before == Before::old_game)
+            EXPECT_EQ(text, OLD);
+        else
+            EXPECT_FALSE(std::filesystem::exists(path));
+    }
 }
 
 TEST(Recording, KeysAreWrittenAsTheScriptNamesThem)
@@ -291,7 +472,7 @@ TEST(Recording, KeysAreWrittenAsTheScriptNamesThem)
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
     Recording rec;
-    rec.attach(file, "keys.txt");
+    rec.attach(fileno(file), "keys.txt");
     rec.start(100, 0);
     const int codes[] = {'a', '<', '@', '#', ' ', 13, 27, 8, 9, 200, 0, 75, 0, 200, 0};
     std::int64_t t = 0;

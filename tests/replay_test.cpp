@@ -210,18 +210,7 @@ TEST(ReplayGame, StartsOnABlankScreenAndReportsMissingGraphics)
 // Shot files
 
 using filetest::read_file;
-
-struct TempDir {
-    std::filesystem::path path;
-    TempDir()
-    {
-        path = std::filesystem::temp_directory_path() /
-               ("tintreplay-test-" + std::to_string(std::random_device{}()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(path);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
+using filetest::TempDir;
 
 // A text screen with a framed corner and colours, then a graphics screen on page 1.
 void two_mode_program()

@@ -7,6 +7,7 @@ Usage: window_record_test.py BUILD_DIR
 """
 import os
 import re
+import resource
 import struct
 import subprocess
 import sys
@@ -113,34 +114,86 @@ def recorded_game(binary, replay, server, workdir):
 
 def unwritable(binary, display, workdir):
     env = dict(os.environ, DISPLAY=display)
-    for target in (os.path.join(workdir, "no-such-folder", "game.txt"), workdir):
+    fifo = os.path.join(workdir, "unread.fifo")
+    os.mkfifo(fifo)
+    for target, reason in ((os.path.join(workdir, "no-such-folder", "game.txt"), "No such file"),
+                           (workdir, "Is a directory"), (fifo, "nothing reads from this pipe")):
         start = time.monotonic()
         p = subprocess.run([binary, "--record", target], env=env, capture_output=True, text=True, timeout=TIMEOUT)
-        check(p.returncode == 2 and target in p.stderr and p.stdout == "" and time.monotonic() - start < 2,
+        check(p.returncode == 2 and p.stderr.startswith("tintpuzzler: cannot record into %s: " % target)
+              and reason in p.stderr and len(p.stderr.splitlines()) == 1 and p.stdout == ""
+              and time.monotonic() - start < 2,
               "--record %s: status %d before any window, %r" % (target, p.returncode, p.stderr))
 
 
-def disk_full(binary, server, workdir):
-    game = Game(binary, server, workdir, ["--record", "/dev/full"])
-    try:
-        game.keys("space")
-        game.keys("i")
-        game.keys("space")
-        game.keys("space")
-        game.keys_no_wait("e")
-        status, _, err = game.finish()
-    finally:
-        game.kill()
-    check(status == 0 and err.count("/dev/full") == 1 and "No space left" in err,
-          "a full disk: the game goes on and the message names the file once: %r" % err)
+def no_display(binary, workdir):
+    """No window to be had: an old recording stays as it was and no new one
+    is made; status 255 and one line on standard error, as without --record."""
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    old = os.path.join(workdir, "old-game.txt")
+    with open(old, "w") as f:
+        f.write("# clock 5\nx\n@shot last\n")
+    new = os.path.join(workdir, "new-game.txt")
+    for target in (old, new):
+        p = subprocess.run([binary, "--record", target], env=env, capture_output=True, text=True, timeout=TIMEOUT)
+        check(p.returncode == 255 and len(p.stderr.splitlines()) == 1
+              and p.stderr.startswith("tintpuzzler: no display found"),
+              "--record with no display: status %d, %r" % (p.returncode, p.stderr))
+    check(open(old).read() == "# clock 5\nx\n@shot last\n", "with no display, FILE keeps what it held")
+    check(not os.path.exists(new), "with no display, no FILE is made")
+
+
+def failed_writes(binary, replay, server, workdir):
+    """A write the recording cannot make: one message naming the file and
+    why, the game goes on to its end, and what was written replays."""
+    sized = os.path.join(workdir, "sized.txt")
+    fifo = os.path.join(workdir, "left.fifo")
+    os.mkfifo(fifo)
+    cases = [("a full disk", "/dev/full", "No space left", None)] if os.path.exists("/dev/full") else []
+    # The header and two or three keys fit in the limit.
+    cases += [("a pipe whose reader leaves", fifo, "Broken pipe", None),
+              ("a file-size limit", sized, "File too large", 150)]
+    for name, target, reason, limit in cases:
+        reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK) if target == fifo else None
+        # The program gets the signals as a shell leaves them (Python's
+        # subprocess puts back SIGPIPE and SIGXFSZ), so what is seen is its own handling.
+        game = Game(binary, server, workdir, ["--record", target])
+        try:
+            if reader is not None:
+                header = os.read(reader, 4096).decode()
+                check(header.startswith("# A game recorded"), "%s: the header came through: %r" % (name, header))
+                os.close(reader)
+            if limit is not None:
+                # Set once the window is up: the limit holds for the trace
+                # of frames too, so from here the keys go without watching frames.
+                resource.prlimit(game.proc.pid, resource.RLIMIT_FSIZE, (limit, resource.RLIM_INFINITY))
+            for key in ("space", "i", "space", "space", "e"):
+                if limit is None and key != "e":
+                    game.keys(key)
+                else:
+                    game.keys_no_wait(key)
+                    time.sleep(0.3)
+            status, _, err = game.finish()
+        finally:
+            game.kill()
+        check(status == 0 and err.count(target) == 1 and reason in err and len(err.splitlines()) == 1,
+              "%s: the game goes on and the message names the file once: %r %r" % (name, status, err))
+    if limit is None:
+        return
+    text = open(sized).read()
+    check(len(text) < 150 and re.search(r"\n@wait \d+ \S+\n\Z", text),
+          "a file-size limit: the recording ends with the last whole line: %r" % text)
+    p = subprocess.run([replay, sized], capture_output=True, text=True, timeout=TIMEOUT)
+    check(p.returncode == 3 and "end of the script" in p.stderr,
+          "a file-size limit: the replay plays what was written: %d %r" % (p.returncode, p.stderr))
 
 
 def recorded(paths, server, workdir):
     binary = paths["tintpuzzler"]
     recorded_game(binary, paths["tintpuzzler-replay"], server, workdir)
     unwritable(binary, server.display, workdir)
-    if os.path.exists("/dev/full"):
-        disk_full(binary, server, workdir)
+    no_display(binary, workdir)
+    failed_writes(binary, paths["tintpuzzler-replay"], server, workdir)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/graphics.h"
+
 namespace tp::present {
 
 std::int64_t steady_ms()
@@ -45,6 +47,16 @@ void KeyboardBackend::record(Recording* recording)
 {
     recording_ = recording;
     if (recording_ != nullptr) recording_->start(static_cast<long>(std::time(nullptr)), steady_ms());
+}
+
+int KeyboardBackend::detect_adapter()
+{
+    if (!window_open()) {
+        if (!open_window()) return -1;
+        if (recording_ != nullptr) recording_->begin();
+    }
+    // The adapter the game is told it runs on once the window is open.
+    return VGA;
 }
 
 int KeyboardBackend::read_key()

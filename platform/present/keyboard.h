@@ -28,6 +28,8 @@ public:
     // Plays on the recording's clock and writes every key read into it.
     void record(Recording* recording);
 
+    // Opens the window, once; the game the recording writes starts there.
+    int detect_adapter() final;
     int read_key() override;
     bool key_waiting() override;
     void sleep_ms(unsigned ms) override;
@@ -36,6 +38,8 @@ public:
 protected:
     // A window is open: without one there is no keyboard to wait for.
     virtual bool window_open() const = 0;
+    // Opens the window; false, with the reason told on standard error, when it cannot.
+    virtual bool open_window() = 0;
     // Handles every event queued so far; may end the program (ProgramEnd).
     virtual void take_events() = 0;
     // Waits up to timeout_ms (no bound when negative) for an event, then

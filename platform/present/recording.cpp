@@ -4,6 +4,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
+
 #include "platform/keys.h"
 #include "platform/script/format.h"
 
@@ -18,50 +25,117 @@ using script::MAX_WAIT_MS;
 
 Recording::~Recording()
 {
-    if (owned_ && file_ != nullptr) std::fclose(file_);
+    if (owned_ && fd_ >= 0) close(fd_);
 }
 
 namespace {
 
 #ifdef _WIN32
-// The same bytes as on Linux, line ends included; Windows' C runtime refuses
-// mode letters it does not know, such as close-on-exec.
-constexpr const char* RECORDING_MODE = "wb";
+// The same bytes as on Linux, line ends included.
+constexpr int OPEN_FLAGS = O_WRONLY | O_BINARY | O_NOINHERIT;
 #else
-constexpr const char* RECORDING_MODE = "we";
+// A pipe is opened without waiting for a reader: one with none is refused,
+// rather than the window never opening.
+constexpr int OPEN_FLAGS = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 #endif
+
+// Writes everything, over short writes; false at the first failure, with errno set.
+bool write_all(int fd, const char* p, std::size_t n)
+{
+    while (n > 0) {
+        const auto w = write(fd, p, static_cast<unsigned>(std::min<std::size_t>(n, 1U << 30)));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            if (w == 0) errno = EIO;
+            return false;
+        }
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
 
 }  // namespace
 
 bool Recording::open(const std::string& path, std::string& error)
 {
-    std::FILE* f = std::fopen(path.c_str(), RECORDING_MODE);
-    if (f == nullptr) {
+    // An existing file keeps what it holds until the game runs; a missing
+    // one is made now, so that a name that cannot be written is told before
+    // any window opens.
+    int fd = ::open(path.c_str(), OPEN_FLAGS);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(path.c_str(), OPEN_FLAGS | O_CREAT | O_EXCL, 0666);
+        created_ = fd >= 0;
+    }
+    if (fd < 0) {
+#ifndef _WIN32
+        if (errno == ENXIO) {
+            error = "cannot record into " + path + ": nothing reads from this pipe";
+            return false;
+        }
+#endif
         error = "cannot record into " + path + ": " + std::strerror(errno);
         return false;
     }
-    attach(f, path);
+#ifndef _WIN32
+    // Writes wait for a slow reader, as they would on a terminal.
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+#endif
+    struct stat st {};
+    regular_ = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    fd_ = fd;
+    name_ = path;
     owned_ = true;
     return true;
 }
 
-void Recording::attach(std::FILE* stream, const std::string& name)
+void Recording::attach(int fd, const std::string& name)
 {
-    file_ = stream;
+    fd_ = fd;
     name_ = name;
+    begun_ = true;
 }
 
+void Recording::begin()
+{
+    if (begun_ || fd_ < 0) return;
+    begun_ = true;
+    if (regular_ && ftruncate(fd_, 0) != 0) {
+        fail(std::strerror(errno), true);
+        return;
+    }
+    std::string text;
+    text.swap(pending_);
+    put(text);
+}
+
+void Recording::fail(const char* reason, bool goes_on)
+{
+    failed_ = true;
+    std::fprintf(err_, "tintpuzzler: cannot write the recording %s: %s%s\n", name_.c_str(), reason,
+                 goes_on ? "; the game goes on without it" : "");
+    std::fflush(err_);
+}
+
+// Whole lines only, written through at once: a game that crashes, a window
+// that is closed or a disk that fills leaves a script of every key up to the
+// last one written. A regular file is cut back to its last whole line when a
+// write stops partway; a pipe takes a line of this size whole or not at all.
 void Recording::put(const std::string& text)
 {
-    if (file_ == nullptr || failed_) return;
-    // Written through at once: a game that crashes or a window that is
-    // closed leaves every key up to the last one.
-    if (std::fputs(text.c_str(), file_) < 0 || std::fflush(file_) != 0) {
-        failed_ = true;
-        std::fprintf(err_, "tintpuzzler: cannot write the recording %s: %s; the game goes on without it\n",
-                     name_.c_str(), std::strerror(errno));
-        std::fflush(err_);
+    if (fd_ < 0 || failed_) return;
+    if (!begun_) {
+        pending_ += text;
+        return;
     }
+    if (write_all(fd_, text.data(), text.size())) {
+        written_ += static_cast<std::int64_t>(text.size());
+        return;
+    }
+    const int reason = errno;
+    if (regular_) (void)!ftruncate(fd_, static_cast<off_t>(written_));
+    fail(std::strerror(reason), true);
 }
 
 void Recording::start(long clock, std::int64_t real_ms)
@@ -146,14 +220,12 @@ void Recording::finish()
     if (extended_pending_) put(key_line(extended_wait_, key_token(KEY_EXTENDED)));
     extended_pending_ = false;
     put("@shot last\n");
-    if (owned_ && file_ != nullptr) {
-        // A full disk may only show when the last bytes leave.
-        if (std::fclose(file_) != 0 && !failed_) {
-            failed_ = true;
-            std::fprintf(err_, "tintpuzzler: cannot write the recording %s: %s\n", name_.c_str(), std::strerror(errno));
-        }
-        file_ = nullptr;
-    }
+    if (!owned_ || fd_ < 0) return;
+    // A full disk may only show when the file is closed.
+    if (close(fd_) != 0 && begun_ && !failed_) fail(std::strerror(errno), false);
+    fd_ = -1;
+    // No game ran: a file made for it goes again.
+    if (!begun_ && created_) std::remove(name_.c_str());
 }
 
 }  // namespace tp::present

@@ -24,13 +24,18 @@ public:
     Recording(const Recording&) = delete;
     Recording& operator=(const Recording&) = delete;
 
-    // Creates (or empties) the file. False, with a message naming the file,
-    // when it cannot be written.
+    // Opens the file, created when missing, but leaves what it holds until
+    // the game runs (begin). False, with a message naming the file, when it
+    // cannot be written, or when it is a pipe nobody reads.
     bool open(const std::string& path, std::string& error);
-    // Writes to a stream the caller keeps open (tests).
-    void attach(std::FILE* stream, const std::string& name);
+    // Writes to a descriptor the caller keeps open, from the start (tests).
+    void attach(int fd, const std::string& name);
     // Messages about a failed write go here (standard error by default).
     void set_error_stream(std::FILE* err) { err_ = err; }
+    // The window is open and the game runs: the file is emptied and what was
+    // recorded so far is written. Without it, finish leaves the file as it
+    // was, and removes it when open created it.
+    void begin();
 
     // The game starts: clock in seconds since the epoch, real_ms a steady
     // clock's reading in milliseconds (all real times below on that clock).
@@ -50,9 +55,15 @@ private:
     std::int64_t arrival_for(std::int64_t arrived_ms, bool seen_waiting);
     void write_key(int code, std::int64_t wait);
     void put(const std::string& text);
+    void fail(const char* reason, bool goes_on);
 
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
     bool owned_ = false;
+    bool created_ = false;  // open made the file
+    bool begun_ = false;
+    bool regular_ = false;  // a regular file, which can be cut back to its last whole line
+    std::int64_t written_ = 0;
+    std::string pending_;  // written at begin
     bool failed_ = false;
     bool finished_ = false;
     std::string name_;

@@ -153,13 +153,6 @@ SdlBackend::~SdlBackend()
     if (!window_left_to_server()) close_window();
 }
 
-int SdlBackend::detect_adapter()
-{
-    if (window_ == nullptr && !open_window()) return -1;
-    // The adapter the game is told it runs on once the window is open.
-    return VGA;
-}
-
 bool SdlBackend::open_window()
 {
     set_hints();

@@ -20,7 +20,6 @@ public:
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    int detect_adapter() override;
     void program_exit(int status) override;
 
 private:
@@ -28,7 +27,7 @@ private:
     void take_events() override;
     bool wait_events(int timeout_ms) override;
     void present_if_changed() override;
-    bool open_window();
+    bool open_window() override;
     void close_window();
     void set_icon();
     void handle(const SDL_Event& e);

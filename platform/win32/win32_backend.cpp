@@ -63,12 +63,6 @@ Win32Backend::~Win32Backend()
     }
 }
 
-int Win32Backend::detect_adapter()
-{
-    if (window_ == nullptr && !open_window()) return -1;
-    return VGA;
-}
-
 bool Win32Backend::open_window()
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);

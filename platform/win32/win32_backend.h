@@ -19,7 +19,6 @@ public:
     Win32Backend(const Win32Backend&) = delete;
     Win32Backend& operator=(const Win32Backend&) = delete;
 
-    int detect_adapter() override;
     void program_exit(int status) override;
 
 private:
@@ -30,7 +29,7 @@ private:
     void present_if_changed() override;
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
-    bool open_window();
+    bool open_window() override;
     // The machine's screen moved on since it was last rendered.
     bool changed() const;
     void render();
