@@ -188,9 +188,10 @@ TEST(Recording, ReplayShowsTheSameScreenAtEveryKey)
     std::fclose(file);
     ASSERT_EQ(window.seen.size(), presses + 1) << text;
 
-    long clock = 0;
-    ASSERT_TRUE(tp::script::recorded_clock(text, clock)) << text;
-    EXPECT_EQ(clock, 1766000000);
+    tp::script::Script script;
+    std::string error;
+    ASSERT_TRUE(tp::script::parse_script(text, script, error)) << error;
+    EXPECT_EQ(script.clock, 1766000000);
 
     // A shot before every key line of the recording, in order.
     std::istringstream lines(text);
@@ -206,7 +207,7 @@ TEST(Recording, ReplayShowsTheSameScreenAtEveryKey)
     ASSERT_EQ(keys, static_cast<int>(presses)) << "one line per key press, arrows by name:\n" << text;
 
     tp::replay::Options options;
-    options.clock = clock;
+    options.clock_from_script = true;  // the recording's own clock line
     const tp::replay::Result r = tp::replay::run(tp::run_game, with_shots, options);
     EXPECT_EQ(r.status, 3) << r.error;
     for (int k = 0; k < keys; ++k) {

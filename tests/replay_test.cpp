@@ -8,11 +8,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <sys/wait.h>
@@ -547,6 +552,105 @@ TEST(ReplayCommandLine, AScriptIsCheckedWholeBeforeItRuns)
         EXPECT_EQ(r.err, "tintpuzzler-replay: script line 2: bad token '<FOO>': unknown key name\n");
         EXPECT_FALSE(std::filesystem::exists(bad.path / "shots"));
     }
+}
+
+long start_seen = 0;
+int start_program()
+{
+    start_seen = tp::crt::time(nullptr);
+    return 0;
+}
+
+// A recorded game's "# clock" line, with every kind of line break; a value
+// that --clock would refuse is a malformed script, even beside --clock.
+TEST(ReplayCommandLine, TheClockLineOfARecordedGame)
+{
+    const std::string bad = "the clock is a whole number of seconds from -9000000000000 to 9000000000000";
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        long clock;
+        std::string err = {};
+    } const cases[] = {
+        {{"-"}, "# a game\n# clock 1256\n<ENTER>\n", 1256},
+        {{"-"}, "# a game\r\n# clock 1256\r\n<ENTER>\r\n", 1256},
+        {{"-"}, "# a game\r# clock 1256\r<ENTER>\r", 1256},
+        {{"-"}, "\n\n  # clock -5  \n", -5},
+        {{"-"}, "<ENTER>\n# clock 1256\n", 1000000000},  // among the keys: a comment
+        {{"--clock", "1234", "-"}, "# clock 1256\n", 1234},
+        {{"-"}, "# clock 9000000000001\n", 0, "script line 1: bad token '# clock 9000000000001': " + bad},
+        {{"-"}, "# a game\r# clock soon\r", 0, "script line 2: bad token '# clock soon': " + bad},
+        {{"--clock", "1234", "-"}, "# clock\n", 0, "script line 1: bad token '# clock': " + bad},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        start_seen = 0;
+        const Cli r = main_with(start_program, c.args, c.input);
+        EXPECT_EQ(r.status, c.err.empty() ? 0 : 2);
+        EXPECT_EQ(r.err, c.err.empty() ? "" : "tintpuzzler-replay: " + c.err + "\n");
+        EXPECT_EQ(start_seen, c.clock);
+    }
+}
+
+// A shot name rewritten in the file while the replay runs, between a good
+// name and one that leads out of the shots folder: each run takes the good
+// shot or refuses the script, and nothing outside the folder ever changes.
+TEST(ReplayCommandLine, AShotNameChangingUnderTheReplayStaysInTheFolder)
+{
+    TempDir tmp;
+    // The bad name reaches "pwn" beside the shots folder, and its temporary files one folder up.
+    const std::filesystem::path shots = tmp.path / "in" / "shots";
+    const std::vector<std::filesystem::path> outside = {tmp.path / "in" / "pwn", tmp.path / "pwn"};
+    for (const auto& folder : outside) {
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "X.pgm") << "victim";
+    }
+    const std::filesystem::path script = tmp.path / "script.txt";
+    // The name stands a block of reading before its key: it is read again from the file.
+    std::string text = "<ENTER> @shot good-name1\n";
+    for (int i = 0; i < 1000; ++i) text += "# " + std::string(70, '-') + "\n";
+    text += "E\n";
+    std::ofstream(script, std::ios::binary) << text;
+    const off_t name_at = static_cast<off_t>(text.find("good-name1"));
+
+    const int fd = ::open(script.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        for (unsigned n = 0; !stop; ++n) {
+            const char* name = n % 2 == 0 ? "./../pwn/X" : "good-name1";
+            if (::pwrite(fd, name, 10, name_at) != 10) break;
+            // About as long as a run takes from its checking pass to its shot.
+            std::this_thread::sleep_for(std::chrono::microseconds(300 + 97 * (n % 7)));
+        }
+    });
+    const std::string prefix = "tintpuzzler-replay: script line 1: ";
+    const std::string refused = prefix + "bad token './../pwn/X': a shot name is 1 to 200 letters, digits, '-', '_' and '.'\n";
+    const std::string changed = prefix + "the script changed while it was replayed\n";
+    int taken = 0, refused_at_check = 0, changed_later = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int run = 0; run < 50 && std::chrono::steady_clock::now() < until; ++run) {
+        const Cli r = main_with(tp::run_game, {"--shots", shots.string(), script.string()}, "");
+        if (r.status == 0) {
+            EXPECT_EQ(r.err, "");
+            ++taken;
+        } else {
+            EXPECT_EQ(r.status, 2);
+            EXPECT_TRUE(r.err == refused || r.err == changed) << r.err;
+            ++(r.err == refused ? refused_at_check : changed_later);
+        }
+        bool untouched = true;
+        for (const auto& folder : outside)
+            untouched = untouched && read_file(folder / "X.pgm") == "victim" &&
+                        std::distance(std::filesystem::directory_iterator(folder), {}) == 1;
+        EXPECT_TRUE(untouched) << "run " << run << ": " << r.err;
+        if (!untouched) break;
+    }
+    stop = true;
+    writer.join();
+    ::close(fd);
+    std::printf("runs: %d took the shot, %d refused the name, %d found the script changed\n", taken, refused_at_check,
+                changed_later);
 }
 
 // Every failure ends with status 2 and one line that says what went wrong,

@@ -3,7 +3,11 @@
 // as written.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -171,34 +175,142 @@ TEST(ScriptParser, SurvivesArbitraryBytes)
     }
 }
 
+// The clock line is read with the script's own line breaks, before the first
+// key or directive; a value --clock would refuse is a malformed script.
 TEST(ScriptParser, ClockLineIsReadBeforeTheFirstKey)
 {
+    const std::optional<long> none;
+    const std::string bad = "the clock is a whole number of seconds from -9000000000000 to 9000000000000";
     struct Case {
-        const char* text;
-        bool found;
-        long clock;
+        std::string text;
+        std::optional<long> clock;
+        std::string error = {};
     } const cases[] = {
-        {"# clock 1766000000\n<ENTER>", true, 1766000000},
-        {"# a game\n\n  # clock 12  \r\n# more\nS", true, 12},
-        {"<ENTER>\n# clock 12\n", false, 0},  // after the keys: an ordinary comment
-        {"#clock 12\n", false, 0},
-        {"# clock 12s\n", false, 0},
-        {"# clock\n", false, 0},
-        {"# clock -5\n", false, 0},
-        {"", false, 0},
+        {"# clock 1766000000\n<ENTER>", 1766000000},
+        {"# a game\n\n  # clock 12  \r\n# more\nS", 12},
+        {"# a game\r# clock 12\rS", 12},
+        {"# clock\t-5", -5},
+        {"# clock 0009000000000000\n", 9000000000000},
+        {"# clock 7\n# clock 8\n", 7},  // the first counts
+        {"<ENTER>\n# clock 12s\n", none},  // after the keys: an ordinary comment
+        {"@wait 5 # clock 12\n", none},
+        {"#clock 12\n", none},
+        {"# clockwise 12\n", none},
+        {"", none},
+        {"#\n\r\n# clock 12s\n", none, "script line 3: bad token '# clock 12s': " + bad},
+        {"# clock\n", none, "script line 1: bad token '# clock': " + bad},
+        {"# clock 1 2\n", none, "script line 1: bad token '# clock 1 2': " + bad},
+        {"# clock 9000000000001\n", none, "script line 1: bad token '# clock 9000000000001': " + bad},
+        {"# clock +5\n", none, "script line 1: bad token '# clock +5': " + bad},
+        {"# clock 7\n# clock x\n", none, "script line 2: bad token '# clock x': " + bad},
     };
     for (const Case& c : cases) {
-        long clock = 0;
-        EXPECT_EQ(tp::script::recorded_clock(c.text, clock), c.found) << c.text;
-        if (c.found) {
-            EXPECT_EQ(clock, c.clock) << c.text;
-        }
+        Script s;
+        std::string error;
+        EXPECT_EQ(tp::script::parse_script(c.text, s, error), c.error.empty()) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+        EXPECT_EQ(s.clock, c.clock) << c.text;
     }
-    // As the recording writes it, up to the largest clock.
-    for (const long seconds : {0L, 1766000000L, static_cast<long>(tp::script::MAX_CLOCK_SECONDS)}) {
-        long clock = -1;
-        EXPECT_TRUE(tp::script::recorded_clock("# a game\n" + tp::script::clock_line(seconds) + "a\n", clock));
-        EXPECT_EQ(clock, seconds);
+    // As the recording writes it, over the whole range.
+    for (const long seconds : {0L, 1766000000L, static_cast<long>(tp::script::MAX_CLOCK_SECONDS), -1L}) {
+        Script s;
+        std::string error;
+        EXPECT_TRUE(tp::script::parse_script("# a game\n" + tp::script::clock_line(seconds) + "a\n", s, error));
+        EXPECT_EQ(s.clock, seconds);
+    }
+}
+
+// Shot names are read again when their shot is taken: what is read then is
+// checked again as the first reading checked it, whatever range a key names.
+TEST(ScriptParser, ShotNamesReadAgainAreCheckedAgain)
+{
+    const std::string changed = "script line 1: the script changed while it was replayed";
+    struct Case {
+        std::string text;
+        std::vector<std::string> taken;
+        bool same;
+    } const cases[] = {
+        {"@shot a # note\n @wait 5 @shot b.c E", {"a", "b.c"}, true},
+        {"@shot ../x E", {}, false},
+        {"@shot a @shot b/c E", {"a"}, false},  // the names before were taken
+        {"@shot a.p0 E", {}, false},
+        {"@shot " + std::string(201, 'n') + " E", {}, false},
+        {"@shot " + std::string(300, 'n') + " E", {}, false},  // longer than a token is kept
+        {"@shot a x E", {"a"}, false},                        // a key where directives stood
+        {"@shot", {}, false},
+        {"@bogus a E", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        tp::script::ScriptSource source(c.text);
+        tp::script::ScriptReader reader(source);
+        tp::script::ScriptKey key;
+        key.shots_from = 0;
+        const std::size_t key_at = c.text.rfind(" E");
+        key.shots_to = key_at == std::string::npos ? c.text.size() : key_at;
+        key.shots_line = 1;
+        std::vector<std::string> taken;
+        std::string error;
+        EXPECT_EQ(reader.shots(key, [&](const std::string& name) { taken.push_back(name); }, error), c.same);
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(error, c.same ? "" : changed);
+    }
+}
+
+// A script file that changes after it was checked is refused where the
+// reading meets the change: a shot name read again, a key, its end.
+TEST(ScriptParser, AFileChangedAfterTheCheckIsRefused)
+{
+    // The name stands a block of reading before its key, so it is read from the file again.
+    std::string text = "<ENTER> @shot goodname\n";
+    for (int i = 0; i < 1000; ++i) text += "# " + std::string(70, '-') + "\n";
+    const std::uint64_t name_at = text.find("goodname");
+    text += "E\nE\n";
+    const std::string at_name = "script line 1: the script changed while it was replayed";
+    const std::string at_key = "script line 1002: the script changed while it was replayed";
+    struct Case {
+        const char* what;
+        std::uint64_t at;
+        std::string bytes;  // written at `at`; empty: the file is cut there
+        bool name_taken;
+        std::string error;
+    } const cases[] = {
+        {"the same byte written again", 0, "<", true, ""},
+        {"a name made a path", name_at, "../pwn/X", false, at_name},
+        {"another good name", name_at, "othrname", false, at_name},
+        {"a key", text.size() - 2, "Q", true, at_key},
+        {"more keys", text.size(), "x\n", true, at_key},
+        {"cut short", text.size() - 1, "", true, at_key},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        const int fd = fileno(file);
+        ASSERT_EQ(::pwrite(fd, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+        tp::script::ScriptSource source(fd, 0);
+        std::string error;
+        std::optional<long> clock;
+        ASSERT_TRUE(tp::script::check_script(source, error, clock)) << error;
+
+        tp::script::ScriptReader reader(source);
+        tp::script::ScriptKey key;
+        ASSERT_TRUE(reader.next(key, error));
+        ASSERT_TRUE(reader.next(key, error));
+        ASSERT_EQ(key.code, 'E');
+        // The change comes once the name was read, before its shot is taken.
+        if (c.bytes.empty())
+            ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(c.at)), 0);
+        else
+            ASSERT_EQ(::pwrite(fd, c.bytes.data(), c.bytes.size(), static_cast<off_t>(c.at)),
+                      static_cast<ssize_t>(c.bytes.size()));
+        std::vector<std::string> taken;
+        bool ok = reader.shots(key, [&](const std::string& name) { taken.push_back(name); }, error);
+        EXPECT_EQ(taken, c.name_taken ? std::vector<std::string>{"goodname"} : std::vector<std::string>{});
+        while (ok && !key.end) ok = reader.next(key, error);
+        EXPECT_EQ(ok, c.error.empty());
+        EXPECT_EQ(error, c.error);
+        std::fclose(file);
     }
 }
 

@@ -22,7 +22,6 @@ namespace tp::replay {
 
 using script::MAX_CLOCK_SECONDS;
 using script::parse_decimal;
-using script::recorded_clock;
 using script::ScriptSource;
 
 namespace {
@@ -218,8 +217,7 @@ int main_with(Program program, int argc, const char* const* argv, const Streams&
     if (std::string why; !script.open(call.script_path, streams.in, why)) return error(streams.err, why);
 
     // A recorded game brings the clock it was played on; --clock still wins.
-    if (long recorded = 0; !call.clock_given && recorded_clock(script.source(), recorded))
-        call.options.clock = recorded;
+    call.options.clock_from_script = !call.clock_given;
     return report(run(program, script.source(), call.options), streams.err);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/backend.h"
@@ -102,7 +103,9 @@ private:
     {
         if (shots_taken_) return;
         shots_taken_ = true;
-        script_.shots(next_, [this](const std::string& name) { take(name); });
+        std::string error;
+        if (!script_.shots(next_, [this](const std::string& name) { take(name); }, error))
+            throw ScriptUnreadable{error};
     }
 
     // The program has ended: the shots of every key it did not read show its last screen.
@@ -155,14 +158,17 @@ private:
     std::string write_error_;
 };
 
-Result run_with(Program program, void (*entry)(), ScriptSource& source, const Options& options)
+Result run_with(Program program, void (*entry)(), ScriptSource& source, const Options& given)
 {
     Result result;
     // A malformed script runs nothing: it is read through once before it runs.
-    if (!check_script(source, result.error)) {
+    std::optional<long> recorded;
+    if (!check_script(source, result.error, recorded)) {
         result.status = 2;
         return result;
     }
+    Options options = given;
+    if (options.clock_from_script && recorded) options.clock = *recorded;
     ShotFolder folder;
     if (!options.shots_dir.empty() && !folder.open(options.shots_dir, result.error)) {
         result.status = 2;

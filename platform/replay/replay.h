@@ -18,6 +18,7 @@ struct Shot;
 
 struct Options {
     long clock = 1000000000;  // seconds since the epoch at start
+    bool clock_from_script = false;  // a recorded game's "# clock" line in the script starts it instead
     int adapter = VGA;        // what detection reports; -1: detection fails
     std::string shots_dir;    // where shot files go; empty: none are written
     bool keep_shots = true;   // also keep every shot in Result::shots

@@ -46,7 +46,8 @@ constexpr std::size_t MAX_SHOT_NAME = 200;
 bool page_file_name(std::string_view name) { return name.ends_with(".p0") || name.ends_with(".p1"); }
 
 // True when NAME may be used as a shot name: a safe file name component
-// whose files cannot be those of another shot.
+// whose files cannot be those of another shot. Checked when the name is
+// read and again when it is read for its shot.
 bool valid_shot_name(std::string_view name)
 {
     if (page_file_name(name)) return false;
@@ -73,19 +74,37 @@ ScriptSource::ScriptSource(int fd, std::uint64_t from) : fd_(fd), start_(from), 
 
 bool ScriptSource::refill()
 {
-    if (fd_ < 0 || errno_ != 0) return false;  // a text in memory is all there at once
-    base_ += len_;
-    pos_ = len_ = 0;
-    for (;;) {
-        const ssize_t n = ::pread(fd_, window_.data(), window_.size(), static_cast<off_t>(start_ + base_));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
+    if (fd_ < 0 || errno_ != 0 || changed_) return false;  // a text in memory is all there at once
+    const std::size_t size = window_.size();
+    // A block shorter than the window is the last: the end stays where it was found.
+    if (loaded_ && len_ < size && pos_ >= len_) return false;
+    const std::uint64_t at = base_ + pos_;
+    const std::uint64_t block = at / size;
+    base_ = block * size;
+    pos_ = static_cast<std::size_t>(at - base_);
+    len_ = 0;
+    loaded_ = false;
+    std::size_t n = 0;
+    while (n < size) {
+        const ssize_t got = ::pread(fd_, window_.data() + n, size - n, static_cast<off_t>(start_ + base_ + n));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
             errno_ = errno;
             return false;
         }
-        len_ = static_cast<std::size_t>(n);
-        return n > 0;
+        if (got == 0) break;
+        n += static_cast<std::size_t>(got);
     }
+    // The same block, read again, must be what was read (and checked) the first time.
+    const std::size_t hash = std::hash<std::string_view>{}(std::string_view(window_.data(), n));
+    if (block < seen_.size() && seen_[block] != hash) {
+        changed_ = true;
+        return false;
+    }
+    if (block == seen_.size()) seen_.push_back(hash);
+    len_ = n;
+    loaded_ = true;
+    return pos_ < len_;
 }
 
 void ScriptSource::seek(std::uint64_t offset)
@@ -95,6 +114,7 @@ void ScriptSource::seek(std::uint64_t offset)
     } else if (fd_ >= 0) {
         base_ = offset;
         pos_ = len_ = 0;
+        loaded_ = false;
     } else {
         pos_ = len_;
     }
@@ -129,14 +149,16 @@ public:
     explicit Reading(ScriptSource& source) : in_(source) {}
 
     bool next(ScriptKey& key, std::string& error);
-    void shots(const ScriptKey& key, const std::function<void(const std::string&)>& take);
+    bool shots(const ScriptKey& key, const std::function<void(const std::string&)>& take, std::string& error);
+    std::optional<long> clock() const { return clock_; }
 
 private:
     Step take_step(ScriptKey& key, std::string& error);
     Step second_code(ScriptKey& key);
     Step word_character(ScriptKey& key, std::string& error);
     Step end_of_script(ScriptKey& key, std::string& error);
-    Step comment();
+    Step comment(std::string& error);
+    Step clock_line(std::string& error);
     Step start_word();
     Step directive_or_key(ScriptKey& key, std::string& error);
     Step directive(const Token& t, std::string& error);
@@ -147,6 +169,9 @@ private:
     void skip_line();
     Step fail(const Token& t, const char* why, std::string& error);
     Step fail_word(const char* why, std::string& error);
+    bool changed(std::string& error);
+    // The source ended before the script did: it cannot be read, or it changed.
+    bool stopped() const { return in_.read_error() != 0 || in_.changed(); }
     Step emit(ScriptKey& key, int code, long line);
 
     ScriptSource& in_;
@@ -158,6 +183,9 @@ private:
     std::uint64_t word_start_ = 0;
     std::int64_t pending_wait_ = 0;
     std::uint64_t shots_from_ = 0, shots_to_ = 0;
+    long shots_line_ = 0;
+    bool begun_ = false;  // a key or a directive has been read: comments are only comments
+    std::optional<long> clock_;
 };
 
 // Blanks, tabs and line breaks, counting lines: CR LF, LF and a lone CR each end one.
@@ -212,8 +240,8 @@ void ScriptReader::Reading::skip_line()
 
 Step ScriptReader::Reading::fail(const Token& t, const char* why, std::string& error)
 {
-    if (in_.read_error() != 0)
-        error = std::string("cannot read the script: ") + std::strerror(in_.read_error());
+    if (stopped())
+        changed(error);
     else
         error = "script line " + std::to_string(t.line) + ": bad token '" + shown(t.head, t.length) + "': " + why;
     return Step::fault;
@@ -233,6 +261,16 @@ Step ScriptReader::Reading::fail_word(const char* why, std::string& error)
     return fail(t, why, error);
 }
 
+// The text is not what the checking pass read: a malformed script, at the line reached.
+bool ScriptReader::Reading::changed(std::string& error)
+{
+    if (in_.read_error() != 0)
+        error = std::string("cannot read the script: ") + std::strerror(in_.read_error());
+    else
+        error = "script line " + std::to_string(line_) + ": the script changed while it was replayed";
+    return false;
+}
+
 Step ScriptReader::Reading::emit(ScriptKey& key, int code, long line)
 {
     key = ScriptKey{};
@@ -241,6 +279,7 @@ Step ScriptReader::Reading::emit(ScriptKey& key, int code, long line)
     key.line = line;
     key.shots_from = shots_from_;
     key.shots_to = shots_to_;
+    key.shots_line = shots_line_;
     pending_wait_ = 0;
     shots_from_ = shots_to_ = 0;
     return Step::key;
@@ -263,7 +302,7 @@ Step ScriptReader::Reading::take_step(ScriptKey& key, std::string& error)
     skip_separators();
     const int c = in_.peek();
     if (c < 0) return end_of_script(key, error);
-    if (c == '#') return comment();
+    if (c == '#') return comment(error);
     if (begins_word(c)) return start_word();
     return directive_or_key(key, error);
 }
@@ -290,23 +329,56 @@ Step ScriptReader::Reading::word_character(ScriptKey& key, std::string& error)
 
 Step ScriptReader::Reading::end_of_script(ScriptKey& key, std::string& error)
 {
-    if (in_.read_error() != 0) return fail(Token{}, "", error);
+    if (stopped()) return fail(Token{}, "", error);
     key = ScriptKey{};
     key.end = true;
     key.line = line_;
     key.shots_from = shots_from_;
     key.shots_to = shots_to_;
+    key.shots_line = shots_line_;
     return Step::key;
 }
 
-Step ScriptReader::Reading::comment()
+Step ScriptReader::Reading::comment(std::string& error)
 {
+    if (!begun_) return clock_line(error);
     skip_line();
+    return Step::on;
+}
+
+// A comment line before the first key or directive, where a recorded game
+// names its clock: "# clock SECONDS", the value as --clock takes it.
+Step ScriptReader::Reading::clock_line(std::string& error)
+{
+    Token t;
+    t.start = in_.tell();
+    t.line = line_;
+    for (int c = in_.peek(); c >= 0 && c != '\n' && c != '\r'; c = in_.peek()) {
+        in_.get();
+        ++t.length;
+        if (t.head.size() <= SHOWN) t.head += static_cast<char>(c);
+        if (t.text.size() < TOKEN_KEPT)
+            t.text += static_cast<char>(c);
+        else
+            t.cut = true;
+    }
+    std::string_view text = t.text;
+    if (!text.starts_with(RECORDED_CLOCK_COMMENT)) return Step::on;
+    std::string_view value = text.substr(RECORDED_CLOCK_COMMENT.size());
+    if (!value.empty() && !is_separator(value.front())) return Step::on;  // another word, such as "clockwise"
+    while (!value.empty() && is_separator(value.front())) value.remove_prefix(1);
+    while (!value.empty() && is_separator(value.back())) value.remove_suffix(1);
+    std::int64_t seconds = 0;
+    if (t.cut || !parse_decimal(value, -MAX_CLOCK_SECONDS, MAX_CLOCK_SECONDS, seconds))
+        return fail(t, "the clock is a whole number of seconds from -9000000000000 to 9000000000000", error);
+    // The first clock line counts.
+    if (!clock_) clock_ = static_cast<long>(seconds);
     return Step::on;
 }
 
 Step ScriptReader::Reading::start_word()
 {
+    begun_ = true;
     in_word_ = true;
     word_start_ = in_.tell();
     word_line_ = line_;
@@ -317,6 +389,7 @@ Step ScriptReader::Reading::directive_or_key(ScriptKey& key, std::string& error)
 {
     Token t;
     read_token(t, false);
+    begun_ = true;
     if (t.bad != nullptr) return fail(t, t.bad, error);
     if (t.text.front() == '@') return directive(t, error);
     return named_or_raw_key(t, key, error);
@@ -341,7 +414,10 @@ Step ScriptReader::Reading::directive(const Token& t, std::string& error)
     if (arg.cut || !valid_shot_name(arg.text))
         return fail(arg, "a shot name is 1 to 200 letters, digits, '-', '_' and '.'", error);
     // Only where the names stand is kept: they are read again when the shots are taken.
-    if (shots_to_ == shots_from_) shots_from_ = t.start;
+    if (shots_to_ == shots_from_) {
+        shots_from_ = t.start;
+        shots_line_ = t.line;
+    }
     shots_to_ = in_.tell();
     return Step::on;
 }
@@ -364,24 +440,37 @@ Step ScriptReader::Reading::named_or_raw_key(const Token& t, ScriptKey& key, std
     return fail(t, "unknown key name", error);
 }
 
-void ScriptReader::Reading::shots(const ScriptKey& key, const std::function<void(const std::string&)>& take)
+bool ScriptReader::Reading::shots(const ScriptKey& key, const std::function<void(const std::string&)>& take,
+                                  std::string& error)
 {
-    if (!key.has_shots()) return;
+    if (!key.has_shots()) return true;
     const std::uint64_t resume = in_.tell();
     const long line = line_;
     in_.seek(key.shots_from);
-    // Only @shot and @wait directives and comments stand in between: the key ended the range.
+    line_ = key.shots_line;
+    // Only @shot and @wait directives and comments stood in between when the
+    // range was read: anything else, or a name that is no longer one, is a
+    // script changed since. A name is taken only once it is read whole.
+    bool same = true;
     Token t, arg;
-    while (in_.tell() < key.shots_to && read_token(t, false)) {
+    while (same && in_.tell() < key.shots_to) {
+        same = read_token(t, false);
+        if (!same) break;
         if (t.text.starts_with("#")) {
             skip_line();
             continue;
         }
-        if (!read_token(arg, false)) break;
-        if (t.text == "@shot") take(arg.text);
+        const bool shot = t.text == "@shot";
+        same = (shot || t.text == "@wait") && read_token(arg, false) && !stopped();
+        if (same && shot) {
+            same = !arg.cut && valid_shot_name(arg.text);
+            if (same) take(arg.text);
+        }
     }
+    if (!same) changed(error);
     in_.seek(resume);
     line_ = line;
+    return same;
 }
 
 ScriptReader::ScriptReader(ScriptSource& source) : reading_(std::make_unique<Reading>(source)) {}
@@ -390,12 +479,15 @@ ScriptReader::~ScriptReader() = default;
 
 bool ScriptReader::next(ScriptKey& key, std::string& error) { return reading_->next(key, error); }
 
-void ScriptReader::shots(const ScriptKey& key, const std::function<void(const std::string&)>& take)
+bool ScriptReader::shots(const ScriptKey& key, const std::function<void(const std::string&)>& take,
+                         std::string& error)
 {
-    reading_->shots(key, take);
+    return reading_->shots(key, take, error);
 }
 
-bool check_script(ScriptSource& source, std::string& error)
+std::optional<long> ScriptReader::clock() const { return reading_->clock(); }
+
+bool check_script(ScriptSource& source, std::string& error, std::optional<long>& clock)
 {
     error.clear();
     const std::uint64_t start = source.tell();
@@ -403,48 +495,13 @@ bool check_script(ScriptSource& source, std::string& error)
     ScriptKey key;
     bool ok = true;
     while (ok && !key.end) ok = reader.next(key, error);
+    clock = reader.clock();
     source.seek(start);
     return ok;
 }
 
 // ---------------------------------------------------------------------------
 // Whole scripts
-
-bool recorded_clock(ScriptSource& source, long& seconds)
-{
-    // Only comment lines are looked at, and only their start is kept.
-    constexpr std::size_t kept = 64;
-    const std::uint64_t start = source.tell();
-    bool found = false;
-    for (int c = 0; c >= 0 && !found;) {
-        std::string line;
-        bool cut = false;
-        while ((c = source.get()) >= 0 && c != '\n') {
-            if (line.size() < kept)
-                line += static_cast<char>(c);
-            else if (!is_separator(c))
-                cut = true;
-        }
-        std::string_view text = line;
-        while (!text.empty() && is_separator(text.back())) text.remove_suffix(1);
-        while (!text.empty() && is_separator(text.front())) text.remove_prefix(1);
-        if (text.empty()) continue;
-        if (text[0] != '#') break;  // the keys have begun
-        if (cut || !text.starts_with(RECORDED_CLOCK_COMMENT)) continue;
-        std::int64_t value = 0;
-        if (!parse_decimal(text.substr(RECORDED_CLOCK_COMMENT.size()), 0, MAX_CLOCK_SECONDS, value)) continue;
-        seconds = static_cast<long>(value);
-        found = true;
-    }
-    source.seek(start);
-    return found;
-}
-
-bool recorded_clock(std::string_view text, long& seconds)
-{
-    ScriptSource source(text);
-    return recorded_clock(source, seconds);
-}
 
 bool parse_script(std::string_view text, Script& out, std::string& error)
 {
@@ -456,9 +513,10 @@ bool parse_script(std::string_view text, Script& out, std::string& error)
         ScriptKey key;
         if (!reader.next(key, error)) return false;
         std::vector<std::string> names;
-        reader.shots(key, [&](const std::string& name) { names.push_back(name); });
+        if (!reader.shots(key, [&](const std::string& name) { names.push_back(name); }, error)) return false;
         if (key.end) {
             out.trailing_shots = std::move(names);
+            out.clock = reader.clock();
             return true;
         }
         out.keys.push_back(ParsedKey{key.code, key.wait_ms, std::move(names), key.line});

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,9 @@
 namespace tp::script {
 
 // The bytes of a script: a text in memory, or a seekable file read through
-// a small window.
+// a small window. A file is read in blocks; a block read again must hold
+// what it held the first time, else the file has changed under the reader
+// and its reading ends there.
 class ScriptSource {
 public:
     explicit ScriptSource(std::string_view text);
@@ -37,6 +40,8 @@ public:
     void seek(std::uint64_t offset);
     // The reason the file could not be read (0: it could), which also ended it.
     int read_error() const { return errno_; }
+    // True once a block read again differed from its first reading, which also ended it.
+    bool changed() const { return changed_; }
 
 private:
     bool refill();
@@ -47,7 +52,10 @@ private:
     int fd_ = -1;
     std::uint64_t start_ = 0;  // where the script starts in the file
     int errno_ = 0;
+    bool changed_ = false;
+    bool loaded_ = false;  // window_ holds the block at base_
     std::vector<char> window_;
+    std::vector<std::size_t> seen_;  // a hash of each block as first read, from the start on
 };
 
 // One key as the script hands it over, or the end of the script.
@@ -61,6 +69,7 @@ struct ScriptKey {
     // Where the @shot directives before this key (or, at the end, after the
     // last key) stand: read again with ScriptReader::shots when taken.
     std::uint64_t shots_from = 0, shots_to = 0;
+    long shots_line = 0;  // the line of the first of them
     bool has_shots() const { return shots_to > shots_from; }
 };
 
@@ -79,8 +88,14 @@ public:
     bool next(ScriptKey& key, std::string& error);
 
     // Calls `take` with each shot name of the key, in script order, then
-    // goes on reading where it stood.
-    void shots(const ScriptKey& key, const std::function<void(const std::string&)>& take);
+    // goes on reading where it stood. The names are read again, and checked
+    // again as they are: false, with the message in `error`, when the script
+    // changed since (or cannot be read); the names before were taken.
+    bool shots(const ScriptKey& key, const std::function<void(const std::string&)>& take, std::string& error);
+
+    // The clock of a recorded game, from a comment line "# clock SECONDS"
+    // before the first key or directive, once that line has been read.
+    std::optional<long> clock() const;
 
 private:
     class Reading;  // where the reading stands and its steps
@@ -88,8 +103,8 @@ private:
 };
 
 // Checks a whole script from where the source stands and returns to it;
-// false with the message on the first fault.
-bool check_script(ScriptSource& source, std::string& error);
+// false with the message on the first fault. `clock`: its "# clock" line's.
+bool check_script(ScriptSource& source, std::string& error, std::optional<long>& clock);
 
 // A whole script in memory as a list, for tests and tools.
 struct ParsedKey {
@@ -102,13 +117,8 @@ struct Script {
     std::vector<ParsedKey> keys;
     // Shots after the last key: taken at the next request or at the end.
     std::vector<std::string> trailing_shots;
+    std::optional<long> clock;  // a recorded game's "# clock" line
 };
 bool parse_script(std::string_view text, Script& out, std::string& error);
-
-// The clock a recorded game ran on: a comment line "# clock SECONDS" among
-// the comment lines before the first token. False when there is none.
-bool recorded_clock(std::string_view text, long& seconds);
-// The same from where a source stands, which it goes back to.
-bool recorded_clock(ScriptSource& source, long& seconds);
 
 }  // namespace tp::script

@@ -23,6 +23,7 @@ constexpr bool begins_word(int c) { return c != '@' && c != '<' && c != '#'; }
 
 // A script recorded by the window carries, in a comment line of this form
 // before its first key, the clock its game ran on: "# clock 1766000000".
-inline constexpr std::string_view RECORDED_CLOCK_COMMENT = "# clock ";
+// The words are followed by blanks and the number, and nothing else.
+inline constexpr std::string_view RECORDED_CLOCK_COMMENT = "# clock";
 
 }  // namespace tp::script

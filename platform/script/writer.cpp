@@ -24,6 +24,9 @@ std::string key_line(std::int64_t wait_ms, std::string_view token)
     return line;
 }
 
-std::string clock_line(long seconds) { return std::string(RECORDED_CLOCK_COMMENT) + std::to_string(seconds) + "\n"; }
+std::string clock_line(long seconds)
+{
+    return std::string(RECORDED_CLOCK_COMMENT) + " " + std::to_string(seconds) + "\n";
+}
 
 }  // namespace tp::script
