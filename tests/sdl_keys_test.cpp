@@ -9,8 +9,8 @@
 
 namespace {
 
-using tp::sdl::key_action;
 using tp::sdl::KeyAction;
+using tp::sdl::KeyReader;
 
 SDL_Event key(SDL_Scancode sc, SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0)
 {
@@ -39,6 +39,21 @@ SDL_Event press(SDL_Scancode sc, Uint16 mod = KMOD_NONE, Uint8 repeat = 0)
 }
 
 std::vector<int> codes(const KeyAction& a) { return {a.codes, a.codes + a.count}; }
+
+// One event read on its own, as the first the window gets.
+KeyAction key_action(const SDL_Event& event) { return KeyReader().read(event); }
+
+// The codes a sequence of events gives, in the order they came.
+std::vector<int> codes_of(const std::vector<SDL_Event>& events)
+{
+    KeyReader reader;
+    std::vector<int> all;
+    for (const SDL_Event& e : events) {
+        const std::vector<int> some = codes(reader.read(e));
+        all.insert(all.end(), some.begin(), some.end());
+    }
+    return all;
+}
 
 // The event gives these codes for the game and no command for the window.
 void expect_codes(const SDL_Event& event, const std::vector<int>& expected, const std::string& what)
@@ -130,12 +145,30 @@ TEST(SdlKeys, WindowCommandsAreNoKeysForTheGame)
     EXPECT_EQ(close.count, 0);
 }
 
-TEST(SdlKeys, TextWithLeftAltHeldIsNoCharacter)
+TEST(SdlKeys, TextIsReadWithTheKeyPressThatTypedIt)
 {
-    EXPECT_EQ(codes(key_action(text("e"), KMOD_LALT)), std::vector<int>{});
-    // Right Alt is AltGr on many layouts: its characters are real.
-    EXPECT_EQ(codes(key_action(text("@"), KMOD_RALT)), std::vector<int>{'@'});
-    EXPECT_EQ(codes(key_action(text("E"), KMOD_LSHIFT | KMOD_NUM)), std::vector<int>{'E'});
+    const SDL_Event left_alt = key(SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT);
+    const SDL_Event b = key(SDL_SCANCODE_B, SDLK_b);
+    const struct {
+        const char* what;
+        std::vector<SDL_Event> events;
+        std::vector<int> expected;
+    } cases[] = {
+        // Left Alt with a letter is no character on a PC, even when Alt is
+        // let go before the window reads the text.
+        {"Left Alt+K", {left_alt, key(SDL_SCANCODE_K, SDLK_k, KMOD_LALT), text("k")}, {}},
+        {"Left Alt let go after K", {key(SDL_SCANCODE_K, SDLK_k, KMOD_LALT), text("k"), b, text("b")}, {'b'}},
+        // A letter typed just before Alt goes down is still a letter.
+        {"B then Left Alt", {b, text("b"), left_alt}, {'b'}},
+        {"Left Alt down between B and its text", {b, left_alt, text("b")}, {'b'}},
+        // Right Alt is AltGr on many layouts: its characters are real.
+        {"AltGr+Q", {key(SDL_SCANCODE_Q, SDLK_q, KMOD_RALT), text("@")}, {'@'}},
+        {"Shift with NumLock on", {key(SDL_SCANCODE_E, SDLK_e, KMOD_LSHIFT | KMOD_NUM), text("E")}, {'E'}},
+        // Text an input method commits has no key press of its own.
+        {"text after Left Alt+K's own", {key(SDL_SCANCODE_K, SDLK_k, KMOD_LALT), text("k"), text("y")}, {'y'}},
+        {"text with no key press", {text("y")}, {'y'}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(codes_of(c.events), c.expected) << c.what;
 }
 
 TEST(SdlKeys, MalformedTextIsSkippedNotTrusted)

@@ -112,6 +112,36 @@ def recorded_game(binary, replay, server, workdir):
           "the replay's last shot is the window's last picture: %d of %d pixels differ" % (differ, SRC_W * SRC_H))
 
 
+def recorded_keys(path):
+    """The keys a recording holds, directives left out, as one string of words."""
+    with open(path) as f:
+        words = [w for line in f if not line.startswith("#") for w in line.split()]
+    # Each directive takes one word after it.
+    keys = [w for i, w in enumerate(words) if not w.startswith("@") and (i == 0 or not words[i - 1].startswith("@"))]
+    return " ".join(keys)
+
+
+def left_alt_keys(binary, server, workdir):
+    """Left Alt with a letter is no character, and a letter typed just
+    before Left Alt goes down is one, however late the window reads them."""
+    recording = os.path.join(workdir, "alt.txt")
+    game = Game(binary, server, workdir, ["--record", recording])
+    try:
+        game.keys("space")
+        game.keys("s")
+        for _ in range(3):
+            game.xdotool("key", "--delay", "0", "alt+k")
+            game.xdotool("key", "--delay", "0", "b", "keydown", "Alt_L", "sleep", "0.2", "keyup", "Alt_L")
+        game.wait_frames(game.frames())
+        game.close("SIGTERM")
+        status, _, err = game.finish()
+    finally:
+        game.kill()
+    keys = recorded_keys(recording)
+    check(status == 0 and keys == "<SPACE> s b b b",
+          "at the board, Alt+K three times gives nothing and B before Alt three B's: %r, %r" % (keys, err))
+
+
 def unwritable(binary, display, workdir):
     env = dict(os.environ, DISPLAY=display)
     fifo = os.path.join(workdir, "unread.fifo")
@@ -191,6 +221,7 @@ def failed_writes(binary, replay, server, workdir):
 def recorded(paths, server, workdir):
     binary = paths["tintpuzzler"]
     recorded_game(binary, paths["tintpuzzler-replay"], server, workdir)
+    left_alt_keys(binary, server, workdir)
     unwritable(binary, server.display, workdir)
     no_display(binary, workdir)
     failed_writes(binary, paths["tintpuzzler-replay"], server, workdir)

@@ -15,7 +15,6 @@
 #include "platform/machine.h"
 #include "platform/present/icon.h"
 #include "platform/render.h"
-#include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/window_size.h"
 
 namespace tp::sdl {
@@ -249,7 +248,7 @@ void SdlBackend::handle(const SDL_Event& e)
     case SDL_TEXTINPUT: {
         // A player at the keyboard does not need the pointer over the picture.
         if (e.type == SDL_KEYDOWN) hide_pointer();
-        const KeyAction a = key_action(e, static_cast<Uint16>(SDL_GetModState()));
+        const KeyAction a = keys_.read(e);
         if (a.quit) throw ProgramEnd{0};
         if (a.toggle_fullscreen) toggle_fullscreen();
         push_key(a.codes, a.count);

@@ -10,6 +10,7 @@
 
 #include "platform/present/keyboard.h"
 #include "platform/present/scaler.h"
+#include "platform/sdl/sdl_keys.h"
 
 namespace tp::sdl {
 
@@ -53,6 +54,7 @@ private:
     std::vector<std::uint32_t> picture_;    // 640x350 0xRRGGBB
     std::vector<std::uint32_t> converted_;  // for window surfaces in another pixel format
     present::SharpScaler scaler_;
+    KeyReader keys_;
 };
 
 }  // namespace tp::sdl

@@ -139,6 +139,13 @@ int decode_utf8(const unsigned char* s, const unsigned char* end, long& cp)
     return len;
 }
 
+// Modifier keys type nothing themselves: one pressed between a key and its
+// text leaves that key the one that typed it.
+bool modifier(SDL_Scancode sc)
+{
+    return (sc >= SDL_SCANCODE_LCTRL && sc <= SDL_SCANCODE_RGUI) || sc == SDL_SCANCODE_MODE;
+}
+
 KeyAction from_text(const SDL_TextInputEvent& t, Uint16 held)
 {
     KeyAction a;
@@ -156,13 +163,21 @@ KeyAction from_text(const SDL_TextInputEvent& t, Uint16 held)
 
 }  // namespace
 
-KeyAction key_action(const SDL_Event& event, Uint16 held)
+KeyAction KeyReader::read(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_KEYDOWN:
+        if (!modifier(event.key.keysym.scancode)) {
+            pressed_ = true;
+            press_ = event.key.keysym;
+        }
         return from_key(event.key);
-    case SDL_TEXTINPUT:
+    case SDL_TEXTINPUT: {
+        // Text with no key press of its own (an input method's) is read with nothing held.
+        const Uint16 held = pressed_ ? press_.mod : Uint16{KMOD_NONE};
+        pressed_ = false;
         return from_text(event.text, held);
+    }
     default:
         return {};
     }

@@ -15,8 +15,18 @@ struct KeyAction {
     bool quit = false;
 };
 
-// Pure: depends on the event and the modifiers held when it came (text
-// events carry none of their own), so the mapping is checked without a window.
-KeyAction key_action(const SDL_Event& event, Uint16 held = KMOD_NONE);
+// Reads the window's events in the order they came. A text event carries
+// no modifiers of its own: it is read with the key press that typed it, the
+// last one before it, whatever is held by the time it is handled. Depends on
+// the events alone, so the mapping is checked without a window.
+class KeyReader {
+public:
+    KeyAction read(const SDL_Event& event);
+
+private:
+    // The last key press that can type text; none once its text was read.
+    bool pressed_ = false;
+    SDL_Keysym press_{};
+};
 
 }  // namespace tp::sdl
