@@ -158,7 +158,7 @@ private:
     Step word_character(ScriptKey& key, std::string& error);
     Step end_of_script(ScriptKey& key, std::string& error);
     Step comment(std::string& error);
-    Step clock_line(std::string& error);
+    Step clock_comment(std::string& error);
     Step start_word();
     Step directive_or_key(ScriptKey& key, std::string& error);
     Step directive(const Token& t, std::string& error);
@@ -341,14 +341,14 @@ Step ScriptReader::Reading::end_of_script(ScriptKey& key, std::string& error)
 
 Step ScriptReader::Reading::comment(std::string& error)
 {
-    if (!begun_) return clock_line(error);
+    if (!begun_) return clock_comment(error);
     skip_line();
     return Step::on;
 }
 
 // A comment line before the first key or directive, where a recorded game
 // names its clock: "# clock SECONDS", the value as --clock takes it.
-Step ScriptReader::Reading::clock_line(std::string& error)
+Step ScriptReader::Reading::clock_comment(std::string& error)
 {
     Token t;
     t.start = in_.tell();
