@@ -6,7 +6,6 @@
 
 #include "game/keys.h"
 #include "game/run.h"
-#include "platform/render.h"
 #include "platform/web/web_backend.h"
 
 // Runs the game from its start on the page's back end; clock_seconds as
@@ -31,10 +30,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tp_pad_key_code(int i, int n)
     return n == 0 ? key.first : n == 1 ? key.second : -1;
 }
 
-// The colour the i-th key paints as 0xRRGGBB, or -1 for a key that paints none.
+// The colour the i-th key paints as 0xRRGGBB in the palette the page draws
+// with, or -1 for a key that paints none.
 extern "C" EMSCRIPTEN_KEEPALIVE int tp_pad_key_colour(int i)
 {
     if (tp_pad_key_name(i) == nullptr) return -1;
     const int colour = tp::game_keys()[i].colour;
-    return colour < 0 ? -1 : static_cast<int>(tp::game_palette[colour]);
+    return colour < 0 ? -1 : static_cast<int>(tp::web::page_palette()[colour]);
 }

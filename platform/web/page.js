@@ -1,5 +1,6 @@
-// The page around the program: the canvas, the keyboard, full screen, and
-// the notice after the game has ended. Runs before the module starts.
+// The page around the program: the canvas, the keyboard, full screen, the
+// palette, and the notice after the game has ended. Runs before the module
+// starts.
 var Tint = {
   keys: [],
   waker: null,
@@ -46,6 +47,12 @@ var Tint = {
     eachKey(Module._tp_page_key_name, Module._tp_page_key_code, function (name, codes) {
       keyCodes[name] = codes;
     });
+    for (var i = 0, name; (name = Module._tp_palette_name(i)); i++) palettes.push(UTF8ToString(name));
+    // The address chooses for this visit; else the last choice, else the game's own.
+    var chosen = palettes.indexOf(params.get('palette'));
+    if (chosen < 0) chosen = palettes.indexOf(kept());
+    usePalette(Math.max(0, chosen));
+    paletteButton.hidden = false;
     frame.width = W;
     frame.height = H;
     frameImage = frameCtx.createImageData(W, H);
@@ -199,6 +206,37 @@ var Tint = {
     toggleFullScreen();
     view.focus();
   });
+
+  // The palettes by name, in the program's order; the first is the game's own.
+  var palettes = [], paletteAt = 0;
+  var paletteButton = document.getElementById('palette');
+  // The choice is kept in the browser's storage, which a browser may refuse
+  // (storage off, private windows): the page then simply forgets it.
+  function kept(name) {
+    try {
+      if (name === undefined) return localStorage.getItem('tintpuzzler.palette');
+      localStorage.setItem('tintpuzzler.palette', name);
+    } catch (e) {}
+    return null;
+  }
+  function usePalette(i) {
+    paletteAt = i;
+    Module._tp_use_palette(i);
+    var name = palettes[i];
+    paletteButton.textContent = name;
+    paletteButton.title = 'Colours: ' + name + ', press for ' + palettes[(i + 1) % palettes.length];
+    paletteButton.setAttribute('aria-label', paletteButton.title);
+    // The new colours at once, not at the game's next frame.
+    if (Tint.running) Module._tp_show_again();
+    if (Tint.paletteChanged) Tint.paletteChanged();
+  }
+  paletteButton.addEventListener('click', function (e) {
+    usePalette((paletteAt + 1) % palettes.length);
+    kept(palettes[paletteAt]);
+    // A click gives the keys back to the game; from the keyboard the focus
+    // stays, for the next press.
+    if (e.detail) view.focus();
+  });
   // The manual opens beside the game; the keys stay with the game.
   document.getElementById('manual').addEventListener('click', function () {
     view.focus();
@@ -210,7 +248,8 @@ var Tint = {
 
   // ?clock=SECONDS pins the clock for tests (see WebBackend); anything but
   // a whole number of seconds in range leaves the real clock.
-  var clockParam = new URLSearchParams(location.search).get('clock');
+  var params = new URLSearchParams(location.search);
+  var clockParam = params.get('clock');
   var clock = clockParam === null || clockParam === '' ? NaN : Number(clockParam);
   var clockSeconds = Number.isInteger(clock) && clock >= 0 && clock <= 9e12 ? clock : -1;
 
@@ -308,6 +347,8 @@ var Tint = {
   var REPEATS = { Left: true, Right: true };
   var padCodes = {};
   var spaceCodes = null;
+  // Each colour key's swatch and its place in the program's list.
+  var swatches = [];
 
   function press(codes) {
     if (Tint.running) Tint.queue(codes);
@@ -317,7 +358,7 @@ var Tint = {
     return '#' + (0x1000000 + rgb).toString(16).slice(1);
   }
 
-  function addKey(name, codes, colour) {
+  function addKey(name, codes, i) {
     var button = document.createElement('button');
     button.type = 'button';
     button.tabIndex = -1;
@@ -326,12 +367,12 @@ var Tint = {
     var label = document.createElement('span');
     label.textContent = name;
     button.appendChild(label);
-    if (colour >= 0) {
+    if (Module._tp_pad_key_colour(i) >= 0) {
       var swatch = document.createElement('span');
       swatch.className = 'swatch';
       swatch.setAttribute('aria-hidden', 'true');
-      swatch.style.background = hex(colour);
       button.appendChild(swatch);
+      swatches.push([swatch, i]);
     }
     var timer = 0;
     function release() {
@@ -392,6 +433,13 @@ var Tint = {
     });
   });
 
+  // The swatches show the colours of the palette the picture is drawn in.
+  Tint.paletteChanged = function () {
+    swatches.forEach(function (s) {
+      s[0].style.background = hex(Module._tp_pad_key_colour(s[1]));
+    });
+  };
+
   // A tap on the picture is Space: "press any key" takes it, every other
   // screen ignores it.
   Tint.tapOnPicture = function (e) {
@@ -401,9 +449,7 @@ var Tint = {
 
   var startPage = Module.onRuntimeInitialized;
   Module.onRuntimeInitialized = function () {
-    Tint.eachKey(Module._tp_pad_key_name, Module._tp_pad_key_code, function (name, codes, i) {
-      addKey(name, codes, Module._tp_pad_key_colour(i));
-    });
+    Tint.eachKey(Module._tp_pad_key_name, Module._tp_pad_key_code, addKey);
     spaceCodes = [Module._tp_cp437(32)];
     startPage();
   };

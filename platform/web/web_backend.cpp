@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <optional>
@@ -25,6 +26,19 @@ std::vector<std::uint32_t>& picture()
 {
     static std::vector<std::uint32_t> p(static_cast<std::size_t>(SCREEN_W) * SCREEN_H);
     return p;
+}
+
+std::size_t palette_in_use = 0;  // its place in tp::palettes
+
+// The page reads a palette's name up to a NUL (tp_palette_name).
+static_assert(std::all_of(palettes.begin(), palettes.end(),
+                          [](const NamedPalette& p) { return p.name.data()[p.name.size()] == '\0'; }));
+
+// Puts what is on view on the page's canvas.
+void show()
+{
+    render_rgba(picture());
+    tp_js_present(picture().data());
 }
 
 // The browser's names (KeyboardEvent.key) for the keys that type no
@@ -56,10 +70,12 @@ constexpr PageKey page_keys[] = {
 
 }  // namespace
 
+const Palette& page_palette() { return palettes[palette_in_use].colours; }
+
 void render_rgba(std::vector<std::uint32_t>& out)
 {
     out.resize(static_cast<std::size_t>(SCREEN_W) * SCREEN_H);
-    render_display(display(), out.data());
+    render_display(display(), out.data(), page_palette());
     // 0xRRGGBB to the bytes R, G, B, A of a little-endian word.
     for (std::uint32_t& p : out) p = 0xFF000000u | (p & 0x00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
 }
@@ -86,8 +102,7 @@ void WebBackend::present_if_changed()
     if (shown_ && display().serial == shown_serial_) return;
     shown_ = true;
     shown_serial_ = display().serial;
-    render_rgba(picture());
-    tp_js_present(picture().data());
+    show();
 }
 
 int WebBackend::read_key()
@@ -143,19 +158,42 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void tp_show_power_on()
 {
     tp::reset_machine();
-    tp::web::render_rgba(tp::web::picture());
-    tp_js_present(tp::web::picture().data());
+    tp::web::show();
 }
 
-// What is on view as colour numbers, for tests: 640x350 bytes.
+// The i-th palette's name, in the order a player cycles through them (the
+// first the game's own), or null past the last.
+EMSCRIPTEN_KEEPALIVE const char* tp_palette_name(int i)
+{
+    return i >= 0 && static_cast<std::size_t>(i) < tp::palette_count ? tp::palettes[i].name.data() : nullptr;
+}
+
+// Draws from now on in the i-th palette; false, and no change, for a number
+// that is none. The page then shows the picture again (tp_show_again) while
+// a game is on view.
+EMSCRIPTEN_KEEPALIVE bool tp_use_palette(int i)
+{
+    if (tp_palette_name(i) == nullptr) return false;
+    tp::web::palette_in_use = static_cast<std::size_t>(i);
+    return true;
+}
+
+// What is on view, drawn again: after a change of palette, whose new colours
+// the player sees at once rather than at the next key.
+EMSCRIPTEN_KEEPALIVE void tp_show_again() { tp::web::show(); }
+
+// What is on view as colour numbers, for tests: 640x350 bytes, read back
+// from the picture in the palette the page draws with, so a test sees that
+// the colours on the page stand for the same numbers under every palette.
 EMSCRIPTEN_KEEPALIVE const unsigned char* tp_colour_numbers()
 {
     static unsigned char numbers[tp::SCREEN_W * tp::SCREEN_H];
+    const tp::Palette& palette = tp::web::page_palette();
     std::vector<std::uint32_t> rgb(sizeof numbers);
-    tp::render_display(tp::display(), rgb.data());
+    tp::render_display(tp::display(), rgb.data(), palette);
     for (std::size_t i = 0; i < rgb.size(); ++i) {
         unsigned char n = 0;
-        while (n < 15 && tp::game_palette[n] != rgb[i]) ++n;
+        while (n < 15 && palette[n] != rgb[i]) ++n;
         numbers[i] = n;
     }
     return numbers;

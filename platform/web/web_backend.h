@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/palette.h"
 
 namespace tp::web {
 
@@ -38,7 +39,12 @@ private:
 // page's script, which unwinds it and says that the game has ended.
 int run_on_page(Program program, double clock_seconds);
 
-// What is on view as 640x350 RGBA bytes, ready for a canvas.
+// What is on view as 640x350 RGBA bytes, ready for a canvas, in the colours
+// of the palette the page draws with.
 void render_rgba(std::vector<std::uint32_t>& out);
+
+// The palette the page draws with, the game's own until the page chooses
+// another (tp_use_palette).
+const Palette& page_palette();
 
 }  // namespace tp::web

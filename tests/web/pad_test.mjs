@@ -2,12 +2,12 @@
 // visit of the keyboard test tapped on the key pad and the picture, in
 // portrait and then in landscape, against the replay driver; at every shot
 // the page's picture must equal the replay's, pixel for pixel. Also the
-// pad's keys against the keyboard's codes, the layout in both orientations
-// and a held arrow's repeat.
+// pad's keys against the keyboard's codes, their colours in each palette,
+// the layout in both orientations and a held arrow's repeat.
 //
 // Usage: node pad_test.mjs WEB_DIR REPLAY_BIN
 import { countTimers, launch, serve } from '../../tools/web/browser.mjs';
-import { CLOCK, PALETTE, differences, finish, pageProbe, shot, startVisit } from './visit.mjs';
+import { CLOCK, PALETTE, canvasRgb, differences, finish, pageProbe, shot, startVisit } from './visit.mjs';
 
 const { webDir, work, check, failures, replay, script, reference } = startVisit('pad_test.mjs', 'tint-pad-');
 
@@ -77,6 +77,24 @@ try {
     return JSON.stringify(got) === JSON.stringify(want) ? null : `${name}: ${JSON.stringify(got)}`;
   }).filter(Boolean);
   check(wrong.length === 0, `each key sends the keyboard's codes and shows its colour (${wrong.join('; ')})`);
+
+  // In the other palette each colour key shows the colour its number has on
+  // the picture (the title page has most of them); the tap sends no key.
+  const swatchColours = () => page.evaluate(() => [...document.querySelectorAll('#pad .swatch')].map((s) =>
+    [s.parentNode.getAttribute('aria-label'), getComputedStyle(s).backgroundColor]));
+  const title = await picture();
+  await page.tap('#palette');
+  const drawn = await canvasRgb(page);
+  const colourOf = {};
+  title.forEach((n, i) => (colourOf[n] = rgb(drawn.readUIntBE(3 * i, 3))));
+  const numberOf = Object.fromEntries(PAD_KEYS.map(([name, , , colour]) => [name, PALETTE.indexOf(colour)]));
+  const onView = (await swatchColours()).filter(([name]) => numberOf[name] in colourOf);
+  const unlike = onView.filter(([name, shown]) => shown !== colourOf[numberOf[name]]);
+  check(onView.length >= 6 && unlike.length === 0 && differences(await picture(), title) === 'equal',
+    `in the distinct palette the keys show the picture's colours (${onView.length} on view; ${unlike.join('; ')})`);
+  await page.tap('#palette');
+  const back = (await swatchColours()).filter(([name, shown]) => shown !== rgb(PALETTE[numberOf[name]]));
+  check(back.length === 0, `and the game's own again when the palette comes round (${back.join('; ')})`);
 
   // Where everything is, in CSS pixels.
   const layout = () => page.evaluate(() => {

@@ -1,7 +1,8 @@
 // What the page says and leaves alone, around the game: the picture's place
 // and sharpness at several sizes with the page's controls never on it, the
 // line while the files load, the reason when it cannot start, the manual,
-// the keys left to the browser, and nothing of the game behind the notice
+// the keys left to the browser, the palette as the control, the address and
+// the browser's storage choose it, and nothing of the game behind the notice
 // after Exit.
 //
 // Usage: node page_test.mjs WEB_DIR
@@ -10,7 +11,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { launch, serve } from '../../tools/web/browser.mjs';
-import { H, PALETTE, W, checker, screenPixels } from './visit.mjs';
+import { H, PALETTE, W, canvasRgb, checker, screenPixels } from './visit.mjs';
 
 const [webDir] = process.argv.slice(2);
 if (!webDir) {
@@ -145,6 +146,78 @@ try {
     await page.close();
   }
 
+  // The palette: the game's own unless the control, the address or the
+  // browser's storage chooses another; only the colours change, never the
+  // colour numbers.
+  {
+    const context = await browser.newContext({ viewport: { width: 1000, height: 600 } });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    const numbers = async () => Buffer.from(await page.evaluate(() => Array.from(tintpuzzler.colourNumbers())));
+    const label = () => page.textContent('#palette');
+    await page.goto(url);
+    await ready(page);
+    const title = await numbers();
+    const classic = await canvasRgb(page);
+    let wrong = 0;
+    for (let i = 0; i < W * H; i++) wrong += classic.readUIntBE(3 * i, 3) !== PALETTE[title[i]];
+    check((await label()) === 'classic' && wrong === 0,
+      `with nothing chosen the page draws in the game's own colours (${await label()}, ${wrong} pixels wrong)`);
+
+    await page.click('#palette');
+    const distinct = await canvasRgb(page);
+    // One colour for each colour number, some of them new.
+    const colourOf = new Map();
+    let mixed = 0;
+    for (let i = 0; i < W * H; i++) {
+      const c = distinct.readUIntBE(3 * i, 3);
+      if (!colourOf.has(title[i])) colourOf.set(title[i], c);
+      mixed += colourOf.get(title[i]) !== c;
+    }
+    const changed = [...colourOf].filter(([n, c]) => PALETTE[n] !== c).map(([n]) => n);
+    check((await label()) === 'distinct' && mixed === 0 && changed.length > 0 && (await numbers()).equals(title),
+      `the control draws the same colour numbers in other colours, one for each (numbers ${changed} changed colour)`);
+    await page.reload();
+    await ready(page);
+    check((await label()) === 'distinct' && (await canvasRgb(page)).equals(distinct), 'the choice outlasts a reload');
+
+    // What the browser keeps, the page's address, and the palette drawn; the
+    // address chooses for that visit only.
+    const cases = [
+      [null, '', classic], ['distinct', '', distinct], ['classic', '', classic], ['distinct', '?palette=classic', classic],
+      [null, '?palette=distinct', distinct], ['classic', '?palette=distinct', distinct], ['no-such', '', classic],
+      ['', '', classic], [null, '?palette=no-such', classic], ['distinct', '?palette=no-such', distinct],
+      ['no-such', '?palette=distinct', distinct], [null, '?palette=Distinct', classic],
+    ];
+    const wrongCases = [];
+    for (const [stored, address, want] of cases) {
+      await page.evaluate((v) => (v === null ? localStorage.removeItem('tintpuzzler.palette') : localStorage.setItem('tintpuzzler.palette', v)), stored);
+      await page.goto(url + address);
+      await ready(page);
+      const kept = await page.evaluate(() => localStorage.getItem('tintpuzzler.palette'));
+      if (!(await canvasRgb(page)).equals(want) || kept !== stored) wrongCases.push(`${stored} ${address}: ${await label()}, kept ${kept}`);
+    }
+    check(wrongCases.length === 0, `the address, else a palette kept, else the game's own; an unknown name is ignored (${wrongCases.join('; ')})`);
+    check(errors.length === 0, `no errors choosing palettes (${errors.join('; ')})`);
+    await context.close();
+  }
+  // A browser that refuses its storage still plays, and the control still cycles.
+  {
+    const { page, errors } = await open({}, null);
+    await page.addInitScript(() => Object.defineProperty(window, 'localStorage', {
+      get() {
+        throw new DOMException('The storage is off.', 'SecurityError');
+      },
+    }));
+    await page.goto(url);
+    await ready(page);
+    await page.click('#palette');
+    const label = await page.textContent('#palette');
+    check(label === 'distinct' && errors.length === 0, `without storage the page plays and the palette cycles (${label}; ${errors.join('; ')})`);
+    await page.close();
+  }
+
   // The manual, the keys left to the browser, full screen, the end.
   {
     const { page, errors } = await open({ viewport: { width: 1000, height: 600 } });
@@ -167,6 +240,19 @@ try {
     await page.waitForTimeout(200);
     const still = await page.evaluate(() => Array.from(tintpuzzler.colourNumbers()).join());
     check(focused === 'How to play' && still === title, `Tab reaches How to play and Enter opens it, not the game (${focused})`);
+    // The manual gave the keys back to the game; from there the palette's
+    // control is the fourth: Enter and Space are its own, and the focus
+    // stays on it for the next press.
+    for (let n = 0; n < 4; n++) await page.keyboard.press('Tab');
+    const pressed = [];
+    for (const key of ['Enter', ' ']) {
+      await page.keyboard.press(key);
+      pressed.push(await page.evaluate(() => `${document.activeElement.id} ${document.activeElement.textContent}`));
+    }
+    await page.waitForTimeout(200);
+    const unmoved = await page.evaluate(() => Array.from(tintpuzzler.colourNumbers()).join());
+    check(JSON.stringify(pressed) === JSON.stringify(['palette distinct', 'palette classic']) && unmoved === title,
+      `Tab reaches the palette's control, whose Enter and Space cycle the palettes, not the game's (${pressed})`);
 
     const full = page.locator('#full');
     const before = await full.textContent();
@@ -184,10 +270,12 @@ try {
     await ready(page);
     await page.keyboard.press('e');
     await page.waitForFunction(() => tintpuzzler.ended());
+    // Nor does a change of palette then bring it back.
+    await page.evaluate(() => document.getElementById('palette').click());
     const shot = await screenPixels(page);
     let lit = 0;
     for (let y = 0; y < 100; y++) for (let x = 0; x < shot.width; x++) lit += shot.rgb(x, y) !== 0;
-    check(lit === 0, `after Exit the page is black above the notice (${lit} pixels lit)`);
+    check(lit === 0, `after Exit the page is black above the notice, whatever the palette (${lit} pixels lit)`);
     await page.click('#again');
     await ready(page);
     check(await page.isVisible('#screen'), 'Play again shows the picture again');

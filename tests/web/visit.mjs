@@ -257,6 +257,25 @@ export function pageProbe(page) {
   };
 }
 
+// The page's canvas as W x H pixels, 3 bytes each: the centre of each block
+// its backing store enlarges a pixel of the picture to.
+export async function canvasRgb(page) {
+  const data = await page.evaluate(([w, h]) => {
+    const view = document.getElementById('screen');
+    const rgba = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
+    const sx = view.width / w, sy = view.height / h;
+    let s = '';
+    for (let y = 0; y < h; y++) {
+      for (let x = 0; x < w; x++) {
+        const i = 4 * (Math.floor((y + 0.5) * sy) * view.width + Math.floor((x + 0.5) * sx));
+        s += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+      }
+    }
+    return s;
+  }, [W, H]);
+  return Buffer.from(data, 'latin1');
+}
+
 // The page as a person sees it, in device pixels: { width, height, rgb(x, y) }.
 export async function screenPixels(page) {
   const png = (await page.screenshot()).toString('base64');
