@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Faults in the window build: the window closed by the window manager's
-close message, SIGINT, SIGTERM and SIGHUP, each arriving while the board is drawn,
-during the win display's flash, in the settings value picker and at the
-settings error box, and after a flood of ten thousand keys. Each ends the
+close message or destroyed by another program, SIGINT, SIGTERM and SIGHUP,
+each arriving while the board is drawn, during the win display's flash, in
+the settings value picker and at the settings error box, and after a flood
+of ten thousand keys. Each ends the
 program at once with status 0 and leaves nothing running; a recording
 closed by SIGHUP is finished. Waiting at the
 error box and in the flash uses no CPU. On a screen smaller than the picture
@@ -91,6 +92,9 @@ def error_box(game, replay):
     game.keys("c", "p", "6", "Return", "c", "4", "Return", "d", "n", "Return")
 
 
+# Game.close's ways but Alt+F4, which the window test tries.
+CLOSES = ("window closed", "window destroyed", "SIGINT", "SIGTERM", "SIGHUP")
+
 STATES = [("while the board is drawn", board_being_drawn), ("during a flash", flash),
           ("in the settings picker", settings_picker), ("at the error box", error_box)]
 
@@ -106,7 +110,7 @@ def idle_cpu(game, what):
 
 
 def faults(binary, replay, server, workdir):
-    for (where, reach), how in itertools.product(STATES, ("window closed", "SIGINT", "SIGTERM", "SIGHUP")):
+    for (where, reach), how in itertools.product(STATES, CLOSES):
         game = Game(binary, server, workdir)
         try:
             reach(game, replay)

@@ -175,11 +175,14 @@ class Game:
 
     def close(self, how):
         """Closes the program as a player can: "SIGINT", "SIGTERM", "SIGHUP",
-        "Alt+F4" or the window manager's close message."""
+        "Alt+F4", "window destroyed" (by another program, as xdotool
+        windowclose does) or the window manager's close message."""
         if how in ("SIGINT", "SIGTERM", "SIGHUP"):
             self.proc.send_signal(getattr(signal, how))
         elif how == "Alt+F4":
             self.keys_no_wait("alt+F4")
+        elif how == "window destroyed":
+            self.xdotool("windowclose", self.window)
         else:
             close_message(self.server.number, self.window)
 

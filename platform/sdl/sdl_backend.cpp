@@ -15,7 +15,7 @@
 #include "platform/machine.h"
 #include "platform/present/icon.h"
 #include "platform/render.h"
-#include "platform/sdl/window_size.h"
+#include "platform/sdl/window_system.h"
 
 namespace tp::sdl {
 
@@ -175,6 +175,7 @@ bool SdlBackend::open_window()
         SDL_Quit();
         return false;
     }
+    watch_for_destruction(window_);
     const present::Box least = present::smallest_window(usable);
     SDL_SetWindowMinimumSize(window_, least.w, least.h);
     set_icon();
@@ -226,6 +227,11 @@ void SdlBackend::handle(const SDL_Event& e)
         if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             window_changed_at_ = SDL_GetTicks64();
         switch (e.window.event) {
+        case SDL_WINDOWEVENT_HIDDEN:
+            // Hidden is also how a window destroyed by another program
+            // (not a close asked for, as a window manager does) first shows.
+            if (window_destroyed(window_, true)) throw ProgramEnd{0};
+            break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -376,15 +382,24 @@ void SdlBackend::take_events()
     int n = 0;
     while ((n = SDL_PeepEvents(batch, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0)
         for (int i = 0; i < n; ++i) handle(batch[i]);
+    end_if_destroyed();
 }
 
 bool SdlBackend::wait_events(int timeout_ms)
 {
+    // A window found gone while it was drawn sends no more events to wait for.
+    end_if_destroyed();
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, timeout_ms)) return false;
     handle(e);
     take_events();
     return true;
+}
+
+// A window destroyed by another program ends the game as a close does.
+void SdlBackend::end_if_destroyed()
+{
+    if (window_destroyed(window_, false)) throw ProgramEnd{0};
 }
 
 void SdlBackend::program_exit(int)

@@ -27,6 +27,7 @@ private:
     bool window_open() const override { return window_ != nullptr; }
     void take_events() override;
     bool wait_events(int timeout_ms) override;
+    void end_if_destroyed();
     void present_if_changed() override;
     bool open_window() override;
     void close_window();
