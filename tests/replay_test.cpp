@@ -561,7 +561,7 @@ int start_program()
     return 0;
 }
 
-// A recorded game's "# clock" line, with every kind of line break; a value
+// A recorded game's "# clock" line, with every kind of line break; a number
 // that --clock would refuse is a malformed script, even beside --clock.
 TEST(ReplayCommandLine, TheClockLineOfARecordedGame)
 {
@@ -579,8 +579,8 @@ TEST(ReplayCommandLine, TheClockLineOfARecordedGame)
         {{"-"}, "<ENTER>\n# clock 1256\n", 1000000000},  // among the keys: a comment
         {{"--clock", "1234", "-"}, "# clock 1256\n", 1234},
         {{"-"}, "# clock 9000000000001\n", 0, "script line 1: bad token '# clock 9000000000001': " + bad},
-        {{"-"}, "# a game\r# clock soon\r", 0, "script line 2: bad token '# clock soon': " + bad},
-        {{"--clock", "1234", "-"}, "# clock\n", 0, "script line 1: bad token '# clock': " + bad},
+        {{"-"}, "# a game\r# clock soon\r", 1000000000},  // words: a comment
+        {{"--clock", "1234", "-"}, "# clock -99999999999999\n", 0, "script line 1: bad token '# clock -99999999999999': " + bad},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);

@@ -176,7 +176,7 @@ TEST(ScriptParser, SurvivesArbitraryBytes)
 }
 
 // The clock line is read with the script's own line breaks, before the first
-// key or directive; a value --clock would refuse is a malformed script.
+// key or directive; a number --clock would refuse is a malformed script.
 TEST(ScriptParser, ClockLineIsReadBeforeTheFirstKey)
 {
     const std::optional<long> none;
@@ -197,12 +197,16 @@ TEST(ScriptParser, ClockLineIsReadBeforeTheFirstKey)
         {"#clock 12\n", none},
         {"# clockwise 12\n", none},
         {"", none},
-        {"#\n\r\n# clock 12s\n", none, "script line 3: bad token '# clock 12s': " + bad},
-        {"# clock\n", none, "script line 1: bad token '# clock': " + bad},
-        {"# clock 1 2\n", none, "script line 1: bad token '# clock 1 2': " + bad},
+        // Words other than one number keep the line the comment any '#' line is.
+        {"#\n\r\n# clock 12s\n", none},
+        {"# clock\n", none},
+        {"# clock 1 2\n", none},
+        {"# clock soon, then the menu\n# clock 9\n", 9},
+        {"#\n\r\n# clock -12345678901234\n", none, "script line 3: bad token '# clock -12345678901234': " + bad},
         {"# clock 9000000000001\n", none, "script line 1: bad token '# clock 9000000000001': " + bad},
         {"# clock +5\n", none, "script line 1: bad token '# clock +5': " + bad},
-        {"# clock 7\n# clock x\n", none, "script line 2: bad token '# clock x': " + bad},
+        {"# clock 7\n# clock -x\n# clock 99999999999999999999\n", none,
+         "script line 3: bad token '# clock 99999999999999999999': " + bad},
     };
     for (const Case& c : cases) {
         Script s;

@@ -42,6 +42,13 @@ std::string shown(std::string_view head, std::uint64_t length)
 // Longest shot name accepted: it becomes a file name with a suffix added.
 constexpr std::size_t MAX_SHOT_NAME = 200;
 
+// One word of digits, with a sign in front or not.
+bool number_shaped(std::string_view s)
+{
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) s.remove_prefix(1);
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // True when NAME's files would be the page files of the shot before its last dot.
 bool page_file_name(std::string_view name) { return name.ends_with(".p0") || name.ends_with(".p1"); }
 
@@ -368,6 +375,8 @@ Step ScriptReader::Reading::clock_comment(std::string& error)
     if (!value.empty() && !is_separator(value.front())) return Step::on;  // another word, such as "clockwise"
     while (!value.empty() && is_separator(value.front())) value.remove_prefix(1);
     while (!value.empty() && is_separator(value.back())) value.remove_suffix(1);
+    // Any other words keep the line a comment, as every '#' line is.
+    if (!t.cut && !number_shaped(value)) return Step::on;
     std::int64_t seconds = 0;
     if (t.cut || !parse_decimal(value, -MAX_CLOCK_SECONDS, MAX_CLOCK_SECONDS, seconds))
         return fail(t, "the clock is a whole number of seconds from -9000000000000 to 9000000000000", error);
