@@ -18,6 +18,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <sys/wait.h>
@@ -395,8 +397,9 @@ TEST(ReplayFiles, AFailedWriteLeavesNoFileBehind)
     };
     const Case cases[] = {
         // The limit stops the first graphics page; the menu's text screen fits.
-        {"disk full",
-         "mkdir shots && trap '' XFSZ && ulimit -f 100",
+        // The replay itself keeps SIGXFSZ from ending it without a word.
+        {"a file-size limit",
+         "mkdir shots && ulimit -f 100",
          "cannot write shots/g.pgm: File too large",
          {"t.attr", "t.png", "t.txt"}},
         {"a folder under the name",
@@ -416,6 +419,118 @@ TEST(ReplayFiles, AFailedWriteLeavesNoFileBehind)
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, c.left);
     }
+}
+
+std::vector<std::string> file_names(const std::filesystem::path& dir)
+{
+    std::vector<std::string> names;
+    if (std::filesystem::exists(dir))
+        for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Starts the replay with `args`, its output streams sent nowhere and the
+// ending signals at their defaults whatever the tests' own are.
+pid_t start_replay(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv{const_cast<char*>(TINT_REPLAY_BIN)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    sigemptyset(&none);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, sig);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, TINT_REPLAY_BIN, &actions, &attr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    return pid;
+}
+
+// The temporary files of a shot have names no one can make ahead of it, and
+// a signal that ends the run meanwhile takes the one being written with it:
+// every file left under a shot's name is whole.
+TEST(ReplayFiles, TemporaryFilesCannotBeForeseenAndDoNotOutliveASignal)
+{
+    namespace fs = std::filesystem;
+    {
+        SCOPED_TRACE("names made ahead");
+        // The replay takes the shell's process number; every name a counter of it would give is taken.
+        TempDir tmp;
+        const Cli r = run_in(tmp.path, "mkdir shots && for n in $(seq 0 100); do : >shots/.t.txt.$$-$n.tmp; done",
+                             "--shots shots -", "<ENTER> @shot t E", "<in >out 2>err", "exec");
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::string t = read_file(tmp.path / "shots" / "t.txt");
+        EXPECT_EQ(std::count(t.begin(), t.end(), '\n'), 25);
+        EXPECT_EQ(file_names(tmp.path / "shots").size(), 101u + 6u);  // and the three files of t and of exit
+    }
+
+    // Text shots on the menu, graphics shots on the board: what the files should hold.
+    TempDir tmp;
+    std::string script = "<ENTER>";
+    for (int i = 0; i < 15; ++i) script += " @shot t" + std::to_string(i);
+    script += " S";
+    for (int i = 0; i < 15; ++i) script += " @shot g" + std::to_string(i);
+    script += " <ESC> y E\n";
+    fs::create_directories(tmp.path);
+    std::ofstream(tmp.path / "script") << script;
+    const std::string script_path = (tmp.path / "script").string();
+    const fs::path whole = tmp.path / "whole";
+    int status = 0;
+    const pid_t reference = start_replay({"--shots", whole.string(), script_path});
+    ASSERT_GT(reference, 0);
+    ASSERT_EQ(waitpid(reference, &status, 0), reference);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    // Each run is stopped now and then, and at a random one of the moments it
+    // stands stopped with a temporary file in the folder, the signal is sent.
+    std::mt19937 gen(std::random_device{}());
+    const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+    int caught = 0;
+    for (int n = 0; n < 40; ++n) {
+        const fs::path dir = tmp.path / ("run" + std::to_string(n));
+        const int sig = signals[n % 3];
+        SCOPED_TRACE(dir.filename().string() + " " + strsignal(sig));
+        const pid_t pid = start_replay({"--shots", dir.string(), script_path});
+        ASSERT_GT(pid, 0);
+        bool sent = false;
+        while (!sent) {
+            std::this_thread::sleep_for(std::chrono::microseconds(gen() % 2000));
+            kill(pid, SIGSTOP);
+            ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
+            if (!WIFSTOPPED(status)) break;  // it ended first
+            const std::vector<std::string> names = file_names(dir);
+            if (gen() % 3 == 0 && std::any_of(names.begin(), names.end(),
+                                              [](const std::string& name) { return name.ends_with(".tmp"); })) {
+                kill(pid, sig);
+                sent = true;
+            }
+            kill(pid, SIGCONT);
+        }
+        if (sent) {
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            // Ended by the signal, as it would have been without the clean-up.
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+            ++caught;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        for (const std::string& name : file_names(dir)) {
+            EXPECT_NE(name.front(), '.') << name;
+            EXPECT_TRUE(read_file(dir / name) == read_file(whole / name)) << name;
+        }
+    }
+    EXPECT_GE(caught, 10);
 }
 
 // ---------------------------------------------------------------------------
@@ -665,6 +780,8 @@ TEST(ReplayCommandLine, FailuresEndWithStatusTwoAndOneLine)
         const char* message;  // empty: standard error cannot be read
     };
     const std::string normal = "<in >out 2>err";
+    // Descriptors 0 to 3 only, set past the shell's own redirections, which need more.
+    const std::string four_descriptors = "sh -c 'ulimit -n 4 && exec \"$0\" \"$@\"'";
     const Case cases[] = {
         {"a folder as the script", "mkdir dir", "dir", "", normal, "", "cannot read the script dir: Is a directory"},
         {"a folder as standard input", "", "-", "", "<. >out 2>err", "",
@@ -677,6 +794,24 @@ TEST(ReplayCommandLine, FailuresEndWithStatusTwoAndOneLine)
          "cannot create the shots folder loop/shots: Too many levels of symbolic links"},
         {"a folder name too long", "", "--shots " + std::string(300, 'd') + " -", "E", normal, "",
          "File name too long"},
+        // What failed is said: a link to nothing, and a folder made that could not be opened.
+        {"a dangling link as the folder", "ln -s nowhere shots", "--shots shots -", "E", normal, "",
+         "cannot create the shots folder shots: shots is a dangling link"},
+        {"a dangling link above the folder", "ln -s nowhere up", "--shots up/shots -", "E", normal, "",
+         "cannot create the shots folder up/shots: up is a dangling link"},
+        {"no descriptor left for the folder", "", "--shots shots in", "E", normal, four_descriptors,
+         "cannot open the shots folder shots: Too many open files"},
+        // Endless input: the copy stops at the first byte that makes it malformed,
+        // far below the file-size limit, or at its own limit, under the timeout.
+        {"/dev/zero as the script", "ulimit -f 1000", "/dev/zero", "", normal, "timeout 30",
+         "script line 1: bad token '\\x00\\x00"},
+        {"/dev/zero as standard input", "ulimit -f 1000", "-", "", "</dev/zero >out 2>err", "timeout 30",
+         "script line 1: bad token '\\x00\\x00"},
+        {"keys, then zeros through a pipe", "ulimit -f 1000", "-", "", ">out 2>err",
+         "{ printf '<ENTER>\\n@shot a b'; cat /dev/zero; } | timeout 30",
+         "script line 2: bad token 'b\\x00\\x00"},
+        {"an endless comment", "", "-", "", ">out 2>err", "{ printf '# '; cat /dev/zero; } | timeout 30",
+         "the script from standard input is longer than 1 GiB"},
         {"help into a full device", "", "--help", "", "<in >/dev/full 2>err", "",
          "cannot write the help text: No space left on device"},
         {"an error into a full device", "", "-", "<FOO>", "<in >out 2>/dev/full", "", ""},

@@ -172,6 +172,39 @@ TEST(ScriptParser, SurvivesArbitraryBytes)
         } else {
             EXPECT_EQ(error.rfind("script line ", 0), 0u) << error;
         }
+        // A copy that stops at the watch's bad byte keeps enough for the reader to refuse it.
+        tp::script::BadByteWatch watch;
+        const std::size_t split = text.empty() ? 0 : gen() % text.size();
+        std::size_t bad = watch.clean(std::string_view(text).substr(0, split));
+        if (bad == split) bad = split + watch.clean(std::string_view(text).substr(split));
+        if (bad < text.size()) {
+            EXPECT_FALSE(tp::script::parse_script(text.substr(0, bad + 1), s, error)) << bad;
+        }
+    }
+}
+
+// The bytes a copy of an endless input stops at: bad ones outside comments.
+TEST(ScriptParser, ABadByteIsWatchedForOutsideComments)
+{
+    struct Case {
+        std::string text;
+        std::size_t bad;  // npos: none
+    };
+    const std::size_t none = std::string::npos;
+    const Case cases[] = {
+        {std::string("\0", 1), 0},
+        {std::string("ab\0", 3), 2},
+        {"x\n\x80", 2},
+        {std::string("# \0\x80\x7f\n<ENTER>", 13), none},
+        {std::string("<ENTER> #\0\rE\0", 13), 12},
+        {std::string("a#\0", 3), 2},  // '#' inside a word begins nothing
+        {"\t \r\n", none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        tp::script::BadByteWatch watch;
+        const std::size_t found = watch.clean(c.text);
+        EXPECT_EQ(found, c.bad == none ? c.text.size() : c.bad);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -27,6 +28,9 @@ using script::ScriptSource;
 namespace {
 
 constexpr std::int64_t ADAPTER_LIMIT = 2147483647;
+// A script that is not a regular file is copied, at most this much of it: an
+// endless input is refused rather than filling the disk.
+constexpr std::uint64_t MAX_SCRIPT_COPY = std::uint64_t{1} << 30;
 
 // The usage line is the one the replay's users know: --help stays out of it.
 const cli::Option option_table[] = {
@@ -178,12 +182,23 @@ private:
         spool_ = std::tmpfile();
         if (spool_ == nullptr) return failed("cannot copy ", " to a temporary file");
         std::vector<char> buffer(65536);
-        for (;;) {
+        script::BadByteWatch watch;
+        std::uint64_t copied = 0;
+        // The copy ends at the end of input, or at a byte that makes the script
+        // malformed whatever follows, which the check names with its line.
+        for (bool clean = true; clean;) {
             const ssize_t n = ::read(fd, buffer.data(), buffer.size());
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return failed("cannot read ", "");
             if (n == 0) break;
-            if (std::fwrite(buffer.data(), 1, static_cast<std::size_t>(n), spool_) != static_cast<std::size_t>(n))
+            const auto size = static_cast<std::size_t>(n);
+            clean = watch.clean(std::string_view(buffer.data(), size)) == size;
+            copied += size;
+            if (copied > MAX_SCRIPT_COPY) {
+                error = what + " is longer than 1 GiB";
+                return false;
+            }
+            if (std::fwrite(buffer.data(), 1, size, spool_) != size)
                 return failed("cannot copy ", " to a temporary file");
         }
         if (std::fflush(spool_) != 0) return failed("cannot copy ", " to a temporary file");
@@ -209,6 +224,9 @@ int report(const Result& result, std::FILE* err)
 
 int main_with(Program program, int argc, const char* const* argv, const Streams& streams)
 {
+    // Past a file-size limit a write fails and is reported like any other,
+    // instead of the signal ending the run without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     Invocation call;
     call.options.keep_shots = false;  // the files are the output; no need to hold every screen
     if (const std::optional<int> status = read_command_line(argc, argv, streams, call)) return *status;

@@ -1,9 +1,14 @@
 #include "platform/replay/shot_files.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +24,91 @@ namespace tp::replay {
 namespace {
 
 std::string reason(int err) { return std::strerror(err); }
+
+// The temporary file being written, for a signal that ends the run meanwhile:
+// the folder's descriptor (-1: none) and the file's name in it. Both change
+// only while the signals below are held back.
+volatile std::sig_atomic_t in_flight_dir = -1;
+char in_flight_name[NAME_MAX + 1];
+
+const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Ends the run as the signal would have, without the temporary file.
+extern "C" void remove_in_flight(int sig)
+{
+    if (in_flight_dir >= 0) ::unlinkat(in_flight_dir, in_flight_name, 0);
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);  // delivered as the handler returns
+}
+
+// Once a run, and only over the default action: a signal ignored stays ignored.
+void remove_in_flight_on_signals()
+{
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    for (int sig : ending_signals) {
+        struct sigaction was {};
+        if (::sigaction(sig, nullptr, &was) != 0 || was.sa_handler != SIG_DFL) continue;
+        struct sigaction now {};
+        now.sa_handler = remove_in_flight;
+        sigemptyset(&now.sa_mask);
+        for (int other : ending_signals) sigaddset(&now.sa_mask, other);
+        ::sigaction(sig, &now, nullptr);
+    }
+}
+
+// Holds the ending signals back for its lifetime, so that a file and its
+// in-flight name come and go together.
+class SignalsHeld {
+public:
+    SignalsHeld()
+    {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int sig : ending_signals) sigaddset(&set, sig);
+        ::pthread_sigmask(SIG_BLOCK, &set, &was_);
+    }
+    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &was_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t was_;
+};
+
+// ".FILE.XXXXXXXXXXXX.tmp" with random letters and digits, so that no one
+// can make the name before we do; false with errno set when there is no
+// randomness to be had.
+bool temporary_name(const std::string& file, std::string& temp)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[12];
+    for (std::size_t got = 0; got < sizeof bytes;) {
+        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        got += static_cast<std::size_t>(n);
+    }
+    temp = "." + file + ".";
+    for (unsigned char b : bytes) temp += letters[b % (sizeof letters - 1)];
+    temp += ".tmp";
+    return true;
+}
+
+// The first part of `dir` that is a link to nothing, or empty.
+std::string dangling_link(const std::string& dir)
+{
+    std::filesystem::path so_far;
+    for (const std::filesystem::path& part : std::filesystem::path(dir)) {
+        so_far /= part;
+        struct stat st {};
+        if (::lstat(so_far.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(so_far.c_str(), &st) != 0 &&
+            errno == ENOENT)
+            return so_far.string();
+    }
+    return {};
+}
 
 // Every byte, through short writes and interruptions.
 bool write_all(int fd, std::string_view data)
@@ -83,16 +173,24 @@ ShotFolder::~ShotFolder()
 
 bool ShotFolder::open(const std::string& dir, std::string& error)
 {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    std::error_code made;
+    std::filesystem::create_directories(dir, made);
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        error = "cannot create the shots folder " + dir + ": " + (ec ? ec.message() : reason(errno));
+        const int err = errno;
+        const std::string link = made ? dangling_link(dir) : "";
+        if (!made)
+            error = "cannot open the shots folder " + dir + ": " + reason(err);
+        else if (!link.empty())
+            error = "cannot create the shots folder " + dir + ": " + link + " is a dangling link";
+        else
+            error = "cannot create the shots folder " + dir + ": " + made.message();
         return false;
     }
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
     dir_ = dir;
+    remove_in_flight_on_signals();
     return true;
 }
 
@@ -100,16 +198,22 @@ std::string ShotFolder::shown(const std::string& file) const { return (std::file
 
 bool ShotFolder::write_file(const std::string& file, std::string_view data, std::string& error)
 {
-    // A fresh name that nothing else uses: O_EXCL refuses whatever is there, links included.
     std::string temp;
     int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        temp = "." + file + "." + std::to_string(::getpid()) + "-" + std::to_string(temp_serial_++) + ".tmp";
-        fd = ::openat(fd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt == 100)) {
-            error = "cannot write " + shown(file) + ": " + reason(errno);
-            return false;
+    {
+        const SignalsHeld held;
+        // O_EXCL refuses whatever is there, links included: a name taken is drawn again.
+        for (int attempt = 0; fd < 0; ++attempt) {
+            if (temporary_name(file, temp))
+                fd = ::openat(fd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd < 0 && (errno != EEXIST || attempt == 100)) {
+                error = "cannot write " + shown(file) + ": " + reason(errno);
+                return false;
+            }
         }
+        // Made by us, so it fits: a name longer than a file name could not have been.
+        std::memcpy(in_flight_name, temp.c_str(), temp.size() + 1);
+        in_flight_dir = fd_;
     }
     bool ok = write_all(fd, data);
     int err = errno;
@@ -117,6 +221,7 @@ bool ShotFolder::write_file(const std::string& file, std::string_view data, std:
         ok = false;
         err = errno;
     }
+    const SignalsHeld held;
     // The rename replaces a link or a FIFO under the name itself, never what it points to.
     if (ok && ::renameat(fd_, temp.c_str(), fd_, file.c_str()) != 0) {
         ok = false;
@@ -126,6 +231,7 @@ bool ShotFolder::write_file(const std::string& file, std::string_view data, std:
         ::unlinkat(fd_, temp.c_str(), 0);
         error = "cannot write " + shown(file) + ": " + reason(err);
     }
+    in_flight_dir = -1;
     return ok;
 }
 

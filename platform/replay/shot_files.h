@@ -12,9 +12,11 @@
 namespace tp::replay {
 
 // The shots folder, held open for the whole run. Every file is first written
-// to a fresh temporary file beside it and then renamed over its name, so a
-// link or a FIFO planted under a shot's name is replaced, never followed, and
-// no cut-short file is ever left under a shot's name.
+// to a fresh temporary file beside it, under a random name, and then renamed
+// over its name, so a link or a FIFO planted under a shot's name is replaced,
+// never followed, and no cut-short file is ever left under a shot's name.
+// SIGINT, SIGTERM or SIGHUP during a write removes the temporary file before
+// the signal ends the run.
 class ShotFolder {
 public:
     ShotFolder() = default;
@@ -39,7 +41,6 @@ private:
 
     int fd_ = -1;
     std::string dir_;
-    unsigned long temp_serial_ = 0;
     // Kept from shot to shot: a file's contents, the picture and the encoder's buffers.
     std::string contents_;
     std::vector<std::uint32_t> picture_;

@@ -127,6 +127,30 @@ void ScriptSource::seek(std::uint64_t offset)
     }
 }
 
+std::size_t BadByteWatch::clean(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (in_comment_) {
+            // Only a line break matters in a comment, however long it runs.
+            const std::size_t lf = bytes.find('\n', i);
+            i = std::min(lf, bytes.substr(0, lf).find('\r', i));
+            if (i == bytes.npos) break;
+            in_comment_ = false;
+            token_start_ = true;
+        } else if (is_separator(c)) {
+            token_start_ = true;
+        } else if (token_start_ && begins_comment(c)) {
+            in_comment_ = true;
+        } else if (bad_byte(c) != nullptr) {
+            return i;
+        } else {
+            token_start_ = false;
+        }
+    }
+    return bytes.size();
+}
+
 // ---------------------------------------------------------------------------
 // Reader
 
@@ -242,7 +266,7 @@ bool ScriptReader::Reading::read_token(Token& t, bool number)
 // A comment runs to the end of its line; the line break itself is counted by read_token.
 void ScriptReader::Reading::skip_line()
 {
-    for (int c = in_.peek(); c >= 0 && c != '\n' && c != '\r'; c = in_.peek()) in_.get();
+    for (int c = in_.peek(); c >= 0 && !ends_line(c); c = in_.peek()) in_.get();
 }
 
 Step ScriptReader::Reading::fail(const Token& t, const char* why, std::string& error)
@@ -309,7 +333,7 @@ Step ScriptReader::Reading::take_step(ScriptKey& key, std::string& error)
     skip_separators();
     const int c = in_.peek();
     if (c < 0) return end_of_script(key, error);
-    if (c == '#') return comment(error);
+    if (begins_comment(c)) return comment(error);
     if (begins_word(c)) return start_word();
     return directive_or_key(key, error);
 }
@@ -360,7 +384,7 @@ Step ScriptReader::Reading::clock_comment(std::string& error)
     Token t;
     t.start = in_.tell();
     t.line = line_;
-    for (int c = in_.peek(); c >= 0 && c != '\n' && c != '\r'; c = in_.peek()) {
+    for (int c = in_.peek(); c >= 0 && !ends_line(c); c = in_.peek()) {
         in_.get();
         ++t.length;
         if (t.head.size() <= SHOWN) t.head += static_cast<char>(c);
@@ -465,7 +489,7 @@ bool ScriptReader::Reading::shots(const ScriptKey& key, const std::function<void
     while (same && in_.tell() < key.shots_to) {
         same = read_token(t, false);
         if (!same) break;
-        if (t.text.starts_with("#")) {
+        if (begins_comment(t.text.front())) {
             skip_line();
             continue;
         }

@@ -58,6 +58,20 @@ private:
     std::vector<std::size_t> seen_;  // a hash of each block as first read, from the start on
 };
 
+// Follows a script's bytes as they come, in pieces of any size, for the first
+// one that no script may hold where it stands: a bad byte outside a comment.
+// The reader refuses a script at that byte or before it, so whatever follows
+// need never be read.
+class BadByteWatch {
+public:
+    // How many of `bytes` come before that byte: all of them when it is not there.
+    std::size_t clean(std::string_view bytes);
+
+private:
+    bool in_comment_ = false;
+    bool token_start_ = true;
+};
+
 // One key as the script hands it over, or the end of the script.
 struct ScriptKey {
     unsigned char code = 0;

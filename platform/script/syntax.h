@@ -17,9 +17,14 @@ constexpr const char* bad_byte(int c)
     return nullptr;
 }
 
+// A token that starts with this byte is a comment, which runs to the end of
+// its line: there any byte may stand.
+constexpr bool begins_comment(int c) { return c == '#'; }
+constexpr bool ends_line(int c) { return c == '\n' || c == '\r'; }
+
 // A token that starts with any other byte is a word, typed as it stands:
 // these begin a directive, a key name and a comment.
-constexpr bool begins_word(int c) { return c != '@' && c != '<' && c != '#'; }
+constexpr bool begins_word(int c) { return c != '@' && c != '<' && !begins_comment(c); }
 
 // A script recorded by the window carries, in a comment line of this form
 // before its first key, the clock its game ran on: "# clock 1766000000".
