@@ -780,8 +780,9 @@ TEST(ReplayCommandLine, FailuresEndWithStatusTwoAndOneLine)
         const char* message;  // empty: standard error cannot be read
     };
     const std::string normal = "<in >out 2>err";
-    // Descriptors 0 to 3 only, set past the shell's own redirections, which need more.
-    const std::string four_descriptors = "sh -c 'ulimit -n 4 && exec \"$0\" \"$@\"'";
+    // Descriptors 0 to 3 only, set past the shell's own redirections, which need
+    // more; 3 is left free whatever the test runner leaves open there.
+    const std::string four_descriptors = "sh -c 'exec 3<&- && ulimit -n 4 && exec \"$0\" \"$@\"'";
     const Case cases[] = {
         {"a folder as the script", "mkdir dir", "dir", "", normal, "", "cannot read the script dir: Is a directory"},
         {"a folder as standard input", "", "-", "", "<. >out 2>err", "",
