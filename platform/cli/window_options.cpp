@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/cli/options.h"
+#include "platform/palette.h"
 
 namespace tp::window_cli {
 
@@ -15,6 +16,7 @@ const cli::Option option_table[] = {
     {"--help", cli::Kind::help, nullptr, "show this text and exit"},
     {"--version", cli::Kind::version, nullptr, "show the version and exit"},
     {"--record", cli::Kind::value, "FILE", "write the keys of the game to FILE, for tintpuzzler-replay"},
+    {"--palette", cli::Kind::value, "NAME", "start in the palette NAME: classic (the game's own) or distinct"},
 };
 
 const cli::Command command = {
@@ -70,6 +72,11 @@ CommandLine parse_command_line(int argc, const char* const* argv, Options& optio
         if (o == nullptr) return "unexpected argument '" + std::string(value) + "'";
         if (value.empty()) return needs_value(o->name, *o);
         if (std::string_view(o->name) == "--record") options.record = std::string(value);
+        if (std::string_view(o->name) == "--palette") {
+            const int index = palette_index(value);
+            if (index < 0) return "no palette named '" + std::string(value) + "' (there are " + palette_names() + ")";
+            options.palette = static_cast<std::size_t>(index);
+        }
         return std::string();
     });
     switch (r.outcome) {

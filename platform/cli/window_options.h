@@ -3,7 +3,9 @@
 // for the package.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace tp::window_cli {
@@ -11,6 +13,7 @@ namespace tp::window_cli {
 // What the options ask of the program that runs the game.
 struct Options {
     std::string record;  // --record FILE: where the keys of the game are written; empty: nowhere
+    std::optional<std::size_t> palette;  // --palette NAME: its place in tp::palettes; none: the remembered one
 };
 
 // The outcome of reading the command line: run the game, or end at once

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <thread>
+#include <utility>
+
+#include "platform/present/palette_file.h"
 
 #include "platform/graphics.h"
 
@@ -41,6 +44,24 @@ void KeyboardBackend::push_key(const unsigned char* codes, int count)
     if (count == 0) return;
     keys_.push_key(codes, count, steady_ms());
     trace("key");
+}
+
+void KeyboardBackend::use_palette(std::size_t index, std::filesystem::path remember_in)
+{
+    palette_ = index < palettes.size() ? index : 0;
+    palette_file_ = std::move(remember_in);
+}
+
+void KeyboardBackend::cycle_palette()
+{
+    palette_ = (palette_ + 1) % palettes.size();
+    trace("palette");
+    if (palette_file_.empty()) return;
+    // Said once: a player switching back and forth needs to hear it only the first time.
+    if (std::string error; !remember_palette(palette_file_, palette_, error) && !palette_unsaved_told_) {
+        std::fprintf(stderr, "tintpuzzler: the palette will not be remembered: %s\n", error.c_str());
+        palette_unsaved_told_ = true;
+    }
 }
 
 void KeyboardBackend::record(Recording* recording)
@@ -116,8 +137,11 @@ long KeyboardBackend::now_seconds()
     return recording_ != nullptr ? recording_->now_seconds() : static_cast<long>(std::time(nullptr));
 }
 
-int run_recorded(Program program, KeyboardBackend& backend, const std::string& record)
+int run_recorded(Program program, KeyboardBackend& backend, const std::string& record,
+                 std::optional<std::size_t> palette)
 {
+    const std::filesystem::path palette_at = palette_file();
+    backend.use_palette(starting_palette(palette, palette_at, stderr), palette_at);
     Recording recording;
     if (!record.empty()) {
         if (std::string error; !recording.open(record, error)) {

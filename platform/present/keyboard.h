@@ -5,11 +5,15 @@
 // the wait for them, and the picture.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/palette.h"
 #include "platform/present/recording.h"
 #include "platform/present/typeahead.h"
 
@@ -30,6 +34,10 @@ public:
 
     // Opens the window, once; the game the recording writes starts there.
     int detect_adapter() final;
+
+    // The palette the picture is drawn in; a change made with cycle_palette
+    // is remembered in `remember_in` (empty: nowhere).
+    void use_palette(std::size_t index, std::filesystem::path remember_in);
     int read_key() override;
     bool key_waiting() override;
     void sleep_ms(unsigned ms) override;
@@ -53,18 +61,27 @@ protected:
     // Queues the codes of one key press, stamped with the time it came.
     void push_key(const unsigned char* codes, int count);
 
+    const Palette& palette() const { return palettes[palette_].colours; }
+    // The next palette, remembered; the back end then paints the picture again.
+    void cycle_palette();
+
     KeyQueue keys_;
     Recording* recording_ = nullptr;
 
 private:
     std::FILE* trace_ = nullptr;
     bool polled_empty_ = false;  // the last call was a key_waiting that found nothing
+    std::size_t palette_ = 0;
+    std::filesystem::path palette_file_;
+    bool palette_unsaved_told_ = false;
 };
 
 // Runs the program on the back end and returns its status; with record
 // set, writes the game's keys there and finishes the recording after the
 // program. A recording that cannot be written is reported on standard error
-// before the window opens: status 2.
-int run_recorded(Program program, KeyboardBackend& backend, const std::string& record);
+// before the window opens: status 2. The picture starts in the palette
+// asked for, else the one the player chose last time (palette_file.h).
+int run_recorded(Program program, KeyboardBackend& backend, const std::string& record,
+                 std::optional<std::size_t> palette = std::nullopt);
 
 }  // namespace tp::present

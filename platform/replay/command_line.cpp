@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/cli/options.h"
+#include "platform/palette.h"
 #include "platform/replay/replay.h"
 #include "platform/script/decimal.h"
 #include "platform/script/format.h"
@@ -32,7 +33,8 @@ constexpr std::int64_t ADAPTER_LIMIT = 2147483647;
 // endless input is refused rather than filling the disk.
 constexpr std::uint64_t MAX_SCRIPT_COPY = std::uint64_t{1} << 30;
 
-// The usage line is the one the replay's users know: --help stays out of it.
+// The usage line is the one the replay's users know: --help and the later
+// --palette stay out of it.
 const cli::Option option_table[] = {
     {"--shots", cli::Kind::value, "DIR", "write the shots into DIR (created if missing)"},
     {"--clock", cli::Kind::value, "SECONDS",
@@ -41,6 +43,10 @@ const cli::Option option_table[] = {
     {"--adapter", cli::Kind::value, "N|none",
      "the display adapter found at start-up: 9 VGA (default), 3 EGA,\n"
      "another number for one the game refuses, none when detection fails"},
+    {"--palette", cli::Kind::value, "NAME",
+     "the PNG shots' colours: classic (the game's own, default) or\n"
+     "distinct; the other shot files hold colour numbers either way",
+     false},
     {"--help", cli::Kind::help, nullptr, "show this text", false},
     {"-h", cli::Kind::help, nullptr, nullptr, false},
 };
@@ -101,6 +107,10 @@ std::string take(Invocation& call, const cli::Option* option, std::string_view v
             return "--clock needs a whole number of seconds, not '" + std::string(value) + "'";
         call.options.clock = static_cast<long>(number);
         call.clock_given = true;
+    } else if (name == "--palette") {
+        const int index = palette_index(value);
+        if (index < 0) return "no palette named '" + std::string(value) + "' (there are " + palette_names() + ")";
+        call.options.palette = static_cast<std::size_t>(index);
     } else if (value == "none") {
         call.options.adapter = -1;
     } else {

@@ -3,6 +3,7 @@
 // moments the script names. Used by tintpuzzler-replay and by the tests.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ struct Options {
     bool clock_from_script = false;  // a recorded game's "# clock" line in the script starts it instead
     int adapter = VGA;        // what detection reports; -1: detection fails
     std::string shots_dir;    // where shot files go; empty: none are written
+    std::size_t palette = 0;  // the colours of the shots' PNGs: a place in tp::palettes
     bool keep_shots = true;   // also keep every shot in Result::shots
     // Called with every shot as it is taken, while the program waits for its
     // key: tests look at the game state here. The command line never sets it.

@@ -242,7 +242,7 @@ bool ShotFolder::remove_file(const std::string& file, std::string& error)
     return false;
 }
 
-bool ShotFolder::write(const std::string& name, const Display& d, std::string& error)
+bool ShotFolder::write(const std::string& name, const Display& d, const Palette& palette, std::string& error)
 {
     if (fd_ < 0) {
         error = "no shots folder open";
@@ -264,7 +264,7 @@ bool ShotFolder::write(const std::string& name, const Display& d, std::string& e
         if (!write_file(name + ".attr", attr_shot(d, contents_), error)) return false;
     }
     picture_.resize(static_cast<std::size_t>(SCREEN_W) * SCREEN_H);
-    render_display(d, picture_.data());
+    render_display(d, picture_.data(), palette);
     std::string_view png;
     std::string why;
     if (!png_.encode(picture_.data(), png, why)) {

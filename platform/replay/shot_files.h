@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/palette.h"
 #include "platform/replay/png.h"
 
 namespace tp::replay {
@@ -29,10 +30,11 @@ public:
     bool open(const std::string& dir, std::string& error);
 
     // Writes NAME.txt and NAME.attr (text on view) or NAME.pgm, NAME.p0.pgm and
-    // NAME.p1.pgm (graphics on view), and NAME.png, removing the other mode's
+    // NAME.p1.pgm (graphics on view), and NAME.png in the colours of `palette`
+    // (the other files hold colour numbers), removing the other mode's
     // files left by an earlier shot of the same name. NAME must be a valid shot
     // name. False with a message naming the file and the reason.
-    bool write(const std::string& name, const Display& d, std::string& error);
+    bool write(const std::string& name, const Display& d, const Palette& palette, std::string& error);
 
 private:
     bool write_file(const std::string& file, std::string_view data, std::string& error);

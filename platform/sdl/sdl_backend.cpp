@@ -257,6 +257,7 @@ void SdlBackend::handle(const SDL_Event& e)
         const KeyAction a = keys_.read(e);
         if (a.quit) throw ProgramEnd{0};
         if (a.toggle_fullscreen) toggle_fullscreen();
+        if (a.cycle_palette) next_palette();
         push_key(a.codes, a.count);
         break;
     }
@@ -272,6 +273,12 @@ void SdlBackend::toggle_fullscreen()
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (!full) hide_pointer();
     window_changed_at_ = SDL_GetTicks64();
+    stale_ = true;
+}
+
+void SdlBackend::next_palette()
+{
+    cycle_palette();
     stale_ = true;
 }
 
@@ -318,7 +325,7 @@ void SdlBackend::present()
 {
     shown_serial_ = display().serial;
     stale_ = false;
-    render_display(display(), picture_.data());
+    render_display(display(), picture_.data(), palette());
     if (renderer_ != nullptr ? present_to_renderer() : present_to_surface()) trace("frame");
 }
 

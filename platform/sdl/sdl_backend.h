@@ -37,6 +37,7 @@ private:
     bool present_to_surface();
     bool present_to_renderer();
     void toggle_fullscreen();
+    void next_palette();
     void hide_pointer();
     void show_pointer_if_moved(int wx, int wy);
     void screen_point(int wx, int wy, int& x, int& y);

@@ -63,6 +63,10 @@ KeyAction from_key(const SDL_KeyboardEvent& k)
             push(a, KEY_ENTER);
         return a;
     }
+    if (sc == SDL_SCANCODE_F12) {
+        a.cycle_palette = k.repeat == 0;
+        return a;
+    }
     if (sc == SDL_SCANCODE_F4 && alt) {
         a.quit = true;
         return a;

@@ -12,6 +12,7 @@ struct KeyAction {
     unsigned char codes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
     int count = 0;
     bool toggle_fullscreen = false;
+    bool cycle_palette = false;  // F12: no key of the PC's keyboard the game reads
     bool quit = false;
 };
 

@@ -14,7 +14,7 @@ int run_in_window(Program program, const window_cli::Options& options)
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
     SdlBackend window;
-    return present::run_recorded(program, window, options.record);
+    return present::run_recorded(program, window, options.record, options.palette);
 }
 
 }  // namespace tp::sdl

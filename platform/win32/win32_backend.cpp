@@ -182,6 +182,10 @@ LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp)
         // A player at the keyboard does not need the pointer over the picture.
         hide_pointer();
         if (a.toggle_fullscreen) toggle_fullscreen();
+        if (a.cycle_palette) {
+            cycle_palette();
+            stale_ = true;
+        }
         push_key(a.codes, a.count);
         return 0;
     }
@@ -309,7 +313,7 @@ void Win32Backend::render()
 {
     shown_serial_ = display().serial;
     stale_ = false;
-    render_display(display(), picture_.data());
+    render_display(display(), picture_.data(), palette());
     rescale_ = true;
 }
 

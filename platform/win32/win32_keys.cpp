@@ -45,6 +45,10 @@ KeyAction key_down(unsigned vk, bool repeat, Held held)
         a.toggle_fullscreen = !repeat;
         return a;
     }
+    if (vk == VK_F12) {
+        a.cycle_palette = !repeat;
+        return a;
+    }
     if (vk == VK_F4 && held.alt) {
         a.to_system = true;
         return a;

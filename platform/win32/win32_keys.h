@@ -10,6 +10,7 @@ struct KeyAction {
     unsigned char codes[2];
     int count = 0;
     bool toggle_fullscreen = false;
+    bool cycle_palette = false;  // F12: no key of the PC's keyboard the game reads
     bool to_system = false;  // the system's own key (Alt+F4 closes the window)
 };
 

@@ -27,7 +27,7 @@ void attach_parent_console()
 int run_in_window(Program program, const window_cli::Options& options)
 {
     Win32Backend window;
-    return present::run_recorded(program, window, options.record);
+    return present::run_recorded(program, window, options.record, options.palette);
 }
 
 }  // namespace tp::win32
