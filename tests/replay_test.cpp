@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <atomic>
 #include <chrono>
@@ -29,10 +30,12 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "platform/palette.h"
 #include "platform/replay/command_line.h"
 #include "platform/replay/replay.h"
 #include "platform/runtime.h"
 #include "tests/file_support.h"
+#include "tools/png_file.h"
 
 namespace {
 
@@ -241,6 +244,51 @@ void two_mode_program()
     tp::setvisualpage(1);
     tp::crt::getch();
     tp::crt::exit(0);
+}
+
+// Another palette changes the PNGs' colours alone: the same colour numbers
+// under every pixel, and every other file byte for byte the same.
+TEST(ReplayFiles, APaletteColoursOnlyThePngs)
+{
+    TempDir tmp;
+    const tp::Palette& distinct = tp::palettes[1].colours;
+    std::map<std::string, std::string> files[2];
+    for (std::size_t palette : {0u, 1u}) {
+        Options o;
+        o.shots_dir = (tmp.path / std::to_string(palette)).string();
+        o.keep_shots = false;
+        o.palette = palette;
+        const Result r = tp::replay::run_entry(two_mode_program, "@shot t a @shot g b", o);
+        ASSERT_EQ(r.status, 0) << r.error;
+        for (const auto& entry : std::filesystem::directory_iterator(o.shots_dir))
+            files[palette][entry.path().filename().string()] = read_file(entry.path());
+    }
+    ASSERT_EQ(files[0].size(), files[1].size());
+    for (const auto& [name, bytes] : files[0]) {
+        if (!name.ends_with(".png")) EXPECT_TRUE(files[1][name] == bytes) << name;
+    }
+    EXPECT_TRUE(files[0]["t.png"] != files[1]["t.png"]) << "blue on cyan in other colours";
+
+    const std::string numbers = files[0]["g.pgm"].substr(std::string("P5\n640 350\n15\n").size());
+    tp::tools::Picture classic, chosen;
+    std::string error;
+    ASSERT_TRUE(tp::tools::read_png((tmp.path / "0" / "g.png").string(), classic, error)) << error;
+    ASSERT_TRUE(tp::tools::read_png((tmp.path / "1" / "g.png").string(), chosen, error)) << error;
+    ASSERT_EQ(chosen.pixels.size(), numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const auto n = static_cast<std::size_t>(numbers[i]);
+        ASSERT_EQ(classic.pixels[i] & 0xFFFFFF, tp::game_palette[n]) << "pixel " << i;
+        ASSERT_EQ(chosen.pixels[i] & 0xFFFFFF, distinct[n]) << "pixel " << i;
+    }
+    // Text: each cell's classic colours, as the distinct palette shows them.
+    ASSERT_TRUE(tp::tools::read_png((tmp.path / "0" / "t.png").string(), classic, error)) << error;
+    ASSERT_TRUE(tp::tools::read_png((tmp.path / "1" / "t.png").string(), chosen, error)) << error;
+    for (std::size_t i = 0; i < classic.pixels.size(); ++i) {
+        const auto at = std::find(tp::game_palette.begin(), tp::game_palette.end(), classic.pixels[i] & 0xFFFFFF);
+        ASSERT_NE(at, tp::game_palette.end()) << "pixel " << i;
+        ASSERT_EQ(chosen.pixels[i] & 0xFFFFFF, distinct[static_cast<std::size_t>(at - tp::game_palette.begin())])
+            << "pixel " << i;
+    }
 }
 
 TEST(ReplayFiles, TextAndGraphicsShots)
@@ -588,6 +636,9 @@ TEST(ReplayCommandLine, OptionsFaultsAndAnswers)
         {{"--clock", "--help", "-"}, "", 2, "--clock needs a whole number of seconds, not '--help'", true},
         {{"--adapter", "vga", "-"}, "", 2, "--adapter needs a number or none, not 'vga'", true},
         {{"--shots=", "-"}, "", 2, "--shots needs a folder", true},
+        {{"--palette", "grey", "-"}, "", 2, "no palette named 'grey' (there are classic, distinct)", true},
+        {{"--palette=", "-"}, "", 2, "no palette named '' (there are classic, distinct)", true},
+        {{"--palette", "distinct", "-"}, "<ENTER> E", 0, ""},
         {{"--bogus", "--help"}, "", 2, "unknown option --bogus", true},
         {{"--", "--help"}, "", 2, "cannot open the script --help: No such file or directory"},
         {{"missing.txt"}, "", 2, "cannot open the script missing.txt: No such file or directory"},

@@ -61,6 +61,7 @@ void expect_codes(const SDL_Event& event, const std::vector<int>& expected, cons
     const KeyAction a = key_action(event);
     EXPECT_EQ(codes(a), expected) << what;
     EXPECT_FALSE(a.toggle_fullscreen) << what;
+    EXPECT_FALSE(a.cycle_palette) << what;
     EXPECT_FALSE(a.quit) << what;
 }
 
@@ -139,6 +140,16 @@ TEST(SdlKeys, WindowCommandsAreNoKeysForTheGame)
     const KeyAction held = key_action(key(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_RALT, 1));
     EXPECT_FALSE(held.toggle_fullscreen) << "a held Alt+Enter must not flip the window back and forth";
     EXPECT_EQ(held.count, 0);
+
+    // F12, alone or with a modifier, changes the palette once a press.
+    for (Uint16 mod : {KMOD_NONE, KMOD_LSHIFT, KMOD_LCTRL}) {
+        const KeyAction palette = key_action(press(SDL_SCANCODE_F12, mod));
+        EXPECT_TRUE(palette.cycle_palette);
+        EXPECT_EQ(palette.count, 0);
+    }
+    const KeyAction held_f12 = key_action(press(SDL_SCANCODE_F12, KMOD_NONE, 1));
+    EXPECT_FALSE(held_f12.cycle_palette) << "a held F12 must not race through the palettes";
+    EXPECT_EQ(held_f12.count, 0);
 
     const KeyAction close = key_action(key(SDL_SCANCODE_F4, SDLK_F4, KMOD_LALT));
     EXPECT_TRUE(close.quit);

@@ -1,7 +1,9 @@
 // The desktop program's command line: what it prints, where, and the status.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,11 @@ TEST(CommandLine, AnswersAndErrors)
         {{"game.txt"}, false, 2, "", "tintpuzzler: unexpected argument 'game.txt'\n"},
         {{"-"}, false, 2, "", "tintpuzzler: unexpected argument '-'\n"},
         {{"--", "--help"}, false, 2, "", "tintpuzzler: unexpected argument '--help'\n"},
+        {{"--palette", "distinct"}, true, 0, "", ""},
+        {{"--palette=classic"}, true, 0, "", ""},
+        {{"--palette", "Distinct"}, false, 2, "",
+         "tintpuzzler: no palette named 'Distinct' (there are classic, distinct)\n"},
+        {{"--palette"}, false, 2, "", "tintpuzzler: option '--palette' needs a value NAME\n"},
     };
     for (const Case& c : cases) {
         std::string what;
@@ -76,6 +83,28 @@ TEST(CommandLine, AnswersAndErrors)
         EXPECT_EQ(r.out, c.out);
         // A usage error is one line of reason, then the usage.
         EXPECT_EQ(r.err, c.err_start.empty() ? "" : c.err_start + usage);
+    }
+}
+
+TEST(CommandLine, PaletteByName)
+{
+    struct Case {
+        std::vector<const char*> args;
+        std::optional<std::size_t> palette;
+    };
+    const Case cases[] = {
+        {{"tintpuzzler"}, std::nullopt},
+        {{"tintpuzzler", "--palette", "classic"}, 0},
+        {{"tintpuzzler", "--palette=distinct"}, 1},
+        {{"tintpuzzler", "--palette", "distinct", "--palette", "classic"}, 0},  // the last one, as typed
+    };
+    for (const Case& c : cases) {
+        Options options;
+        std::FILE* sink = std::tmpfile();
+        const CommandLine r = parse_command_line(static_cast<int>(c.args.size()), c.args.data(), options, sink, sink);
+        std::fclose(sink);
+        EXPECT_TRUE(r.run);
+        EXPECT_EQ(options.palette, c.palette) << c.args.back();
     }
 }
 

@@ -16,7 +16,8 @@ const cli::Option option_table[] = {
     {"--help", cli::Kind::help, nullptr, "show this text and exit"},
     {"--version", cli::Kind::version, nullptr, "show the version and exit"},
     {"--record", cli::Kind::value, "FILE", "write the keys of the game to FILE, for tintpuzzler-replay"},
-    {"--palette", cli::Kind::value, "NAME", "start in the palette NAME: classic (the game's own) or distinct"},
+    {"--palette", cli::Kind::value, "NAME", "start in the palette NAME: classic (the game's own) or\n"
+     "distinct (pegs colour-blind eyes tell apart); F12 changes it"},
 };
 
 const cli::Command command = {
