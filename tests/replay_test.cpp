@@ -265,7 +265,9 @@ TEST(ReplayFiles, APaletteColoursOnlyThePngs)
     }
     ASSERT_EQ(files[0].size(), files[1].size());
     for (const auto& [name, bytes] : files[0]) {
-        if (!name.ends_with(".png")) EXPECT_TRUE(files[1][name] == bytes) << name;
+        if (!name.ends_with(".png")) {
+            EXPECT_TRUE(files[1][name] == bytes) << name;
+        }
     }
     EXPECT_TRUE(files[0]["t.png"] != files[1]["t.png"]) << "blue on cyan in other colours";
 

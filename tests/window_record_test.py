@@ -8,59 +8,16 @@ Usage: window_record_test.py BUILD_DIR
 import os
 import re
 import resource
-import struct
 import subprocess
 import sys
 import time
-import zlib
 
 # xsession lives in tools/: the start-up measurement in bench/ uses it too.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
 import xsession  # noqa: E402
-from xsession import TIMEOUT, Game, check  # noqa: E402
+from xsession import TIMEOUT, Game, check, read_png  # noqa: E402
 
 SRC_W, SRC_H = 640, 350
-
-
-def read_png(path):
-    """An 8-bit RGB PNG as written by the replay: (width, height, pixels as 0xRRGGBB)."""
-    with open(path, "rb") as f:
-        data = f.read()
-    pos, idat = 8, b""
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            if depth != 8 or colour != 2:
-                raise RuntimeError("unexpected PNG: depth %d, colour type %d" % (depth, colour))
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = width * 3
-    rows, prev = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - 3] if i >= 3 else 0
-            b = prev[i]
-            c = prev[i - 3] if i >= 3 else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        prev = line
-    pixels = [r[3 * x] << 16 | r[3 * x + 1] << 8 | r[3 * x + 2] for r in rows for x in range(width)]
-    return width, height, pixels
 
 
 def source_pixels(shot):

@@ -23,11 +23,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..")
 # xsession lives in tools/: the start-up measurement in bench/ uses it too.
 sys.path.insert(0, os.path.join(ROOT, "tools"))
-sys.path.insert(0, HERE)
 import xsession  # noqa: E402
-from window_record_test import read_png  # noqa: E402
 from winesession import Wine  # noqa: E402
-from xsession import TIMEOUT, Game, XServer, check  # noqa: E402
+from xsession import TIMEOUT, Game, XServer, check, read_png  # noqa: E402
 
 OBJDUMP = "x86_64-w64-mingw32-objdump"
 # What every Windows has: the program brings everything else inside itself.

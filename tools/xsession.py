@@ -13,6 +13,7 @@ import sys
 import tempfile
 import time
 import uuid
+import zlib
 
 TIMEOUT = 10.0
 NO_GRAPHICS = "\n\nGraphics not supported.  See TINTPUZL.DOC\n"
@@ -78,8 +79,10 @@ class XServer:
 class Game:
     """tintpuzzler on the X server, with its key and frame timestamps."""
 
-    def __init__(self, binary, server, workdir, args=(), wine=None):
-        """wine: a winesession.Wine that runs the Windows program instead."""
+    def __init__(self, binary, server, workdir, args=(), wine=None, config=None):
+        """wine: a winesession.Wine that runs the Windows program instead.
+        config: the configuration folder (XDG_CONFIG_HOME) the game keeps its
+        palette in; by default the one main() set for the whole script."""
         self.server = server
         self.trace = os.path.join(workdir, "trace-%s.txt" % uuid.uuid4().hex)
         # Whatever the program starts inherits this mark, so leftovers can be found.
@@ -89,6 +92,8 @@ class Game:
         env[name] = value
         for k in ("SDL_VIDEODRIVER", "WAYLAND_DISPLAY"):
             env.pop(k, None)
+        if config is not None:
+            env["XDG_CONFIG_HOME"] = config
         command = [binary, *args]
         if wine is not None:
             env.update(wine.env, TINTPUZZLER_TRACE=wine.path(self.trace))
@@ -301,6 +306,47 @@ def window_picture(shot):
     return pixels, (bx, by, bw, bh), not any(around)
 
 
+def read_png(path):
+    """An 8-bit RGB PNG as written by the replay: (width, height, pixels as 0xRRGGBB)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or colour != 2:
+                raise RuntimeError("unexpected PNG: depth %d, colour type %d" % (depth, colour))
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * 3
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 3] if i >= 3 else 0
+            b = prev[i]
+            c = prev[i - 3] if i >= 3 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    pixels = [r[3 * x] << 16 | r[3 * x + 1] << 8 | r[3 * x + 2] for r in rows for x in range(width)]
+    return width, height, pixels
+
+
 def parse_xwd(raw):
     """An X window dump of a TrueColor window: (width, height, pixels as 0xRRGGBB)."""
     fields = struct.unpack(">25I", raw[:100])
@@ -342,6 +388,8 @@ def main(doc, what, tools, debian, programs, body):
     server = XServer()
     try:
         with tempfile.TemporaryDirectory() as workdir:
+            # The player's own remembered palette stays out of the tests, and theirs out of it.
+            os.environ["XDG_CONFIG_HOME"] = os.path.join(workdir, "config")
             body(paths, server, workdir)
     finally:
         server.close()
