@@ -77,6 +77,33 @@ def keys(exe, wine, server, workdir):
         "as expected" if got == expected else "got %r, expected %r" % (got, expected)))
 
 
+def remembered(wine):
+    """The palette the Windows program remembers, or None."""
+    for folder in wine.palette_folders():
+        with open(os.path.join(folder, "palette")) as f:
+            return f.read()
+    return None
+
+
+def palette(exe, wine, server, workdir):
+    """F12 changes the palette and %APPDATA% remembers it, the second time over the first file."""
+    for folder in wine.palette_folders():
+        shutil.rmtree(folder)
+    game = Game(exe, server, workdir, [], wine=wine)
+    try:
+        game.keys("space")
+        game.keys("F12")
+        first = remembered(wine)
+        game.keys("F12")
+        second = remembered(wine)
+        game.keys_no_wait("e")
+        status, _, err = game.finish()
+    finally:
+        game.kill()
+    check(status == 0 and "tintpuzzler" not in err and (first, second) == ("distinct\n", "classic\n"),
+          "F12 is remembered in %%APPDATA%%, and again over it: %r, %r (status %r, %r)" % (first, second, status, err))
+
+
 def logging_off(exe, wine, server, workdir):
     recording = os.path.join(workdir, "logoff.txt")
     game = Game(exe, server, workdir, ["--record", wine.path(recording)], wine=wine)
@@ -108,6 +135,7 @@ def main():
         try:
             with tempfile.TemporaryDirectory() as workdir:
                 keys(exe, wine, server, workdir)
+                palette(exe, wine, server, workdir)
                 logging_off(exe, wine, server, workdir)
         finally:
             wine.close()

@@ -1,7 +1,9 @@
 """Windows programs under Wine for the scripts in tests/ and bench/win32/:
 a prefix of their own, kept warm by a wineserver that outlives each
 program, and Windows names for the files they are handed."""
+import glob
 import os
+import shutil
 import subprocess
 
 BOOT_TIMEOUT = 180.0
@@ -23,6 +25,16 @@ class Wine:
         # One server for the whole script: each program then starts in a
         # fraction of a second instead of starting a server of its own.
         self.quietly("wineserver", "-p")
+        self.prefix = os.path.abspath(prefix)
+        # The prefix outlives the script: a palette an earlier run chose must not colour this one's pictures.
+        for folder in self.palette_folders():
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def palette_folders(self):
+        """The game's folders in %APPDATA% of every user of the prefix."""
+        users = os.path.join(self.prefix, "drive_c", "users", "*")
+        return [f for roaming in ("AppData/Roaming", "Application Data")
+                for f in glob.glob(os.path.join(users, roaming, "tintpuzzler"))]
 
     @staticmethod
     def path(unix_path):
