@@ -10,6 +10,8 @@
 #include <random>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "platform/present/palette_file.h"
 #include "tests/file_support.h"
 
@@ -40,7 +42,7 @@ struct Read {
 Read read_back(const fs::path& file)
 {
     std::FILE* err = std::tmpfile();
-    Read r{remembered_palette(file, err), ""};
+    Read r{remembered_palette(file.string(), err), ""};
     std::rewind(err);
     r.err = read_rest(err);
     std::fclose(err);
@@ -88,6 +90,11 @@ TEST(PaletteFile, ReadBack)
     const Read folder = read_back(tmp.path / "folder");
     EXPECT_EQ(folder.palette, std::nullopt);
     EXPECT_NE(folder.err.find("not a file"), std::string::npos) << folder.err;
+    // A FIFO under the name is refused at once, not waited on for a writer.
+    ASSERT_EQ(mkfifo((tmp.path / "fifo").c_str(), 0600), 0);
+    const Read fifo = read_back(tmp.path / "fifo");
+    EXPECT_EQ(fifo.palette, std::nullopt);
+    EXPECT_NE(fifo.err.find("not a file"), std::string::npos) << fifo.err;
 }
 
 TEST(PaletteFile, WrittenWholeWithItsFolders)
@@ -95,9 +102,9 @@ TEST(PaletteFile, WrittenWholeWithItsFolders)
     TempDir tmp;
     const fs::path file = tmp.path / "config" / "tintpuzzler" / "palette";
     std::string error;
-    ASSERT_TRUE(remember_palette(file, 1, error)) << error;
+    ASSERT_TRUE(remember_palette(file.string(), 1, error)) << error;
     EXPECT_EQ(read_file(file), "distinct\n");
-    ASSERT_TRUE(remember_palette(file, 0, error)) << error;
+    ASSERT_TRUE(remember_palette(file.string(), 0, error)) << error;
     EXPECT_EQ(read_file(file), "classic\n");
     EXPECT_EQ(read_back(file).palette, 0u);
     // Nothing left beside it.
@@ -110,7 +117,7 @@ TEST(PaletteFile, WrittenWholeWithItsFolders)
     put(target, "keep\n");
     fs::remove(file);
     fs::create_symlink(target, file);
-    ASSERT_TRUE(remember_palette(file, 1, error)) << error;
+    ASSERT_TRUE(remember_palette(file.string(), 1, error)) << error;
     EXPECT_EQ(read_file(target), "keep\n");
     EXPECT_FALSE(fs::is_symlink(file));
     EXPECT_EQ(read_file(file), "distinct\n");
@@ -121,18 +128,18 @@ TEST(PaletteFile, AFileThatCannotBeWrittenSaysWhy)
     TempDir tmp;
     put(tmp.path / "plain", "a file where the folder should be\n");
     std::string error;
-    EXPECT_FALSE(remember_palette(tmp.path / "plain" / "tintpuzzler" / "palette", 1, error));
+    EXPECT_FALSE(remember_palette((tmp.path / "plain" / "tintpuzzler" / "palette").string(), 1, error));
     EXPECT_EQ(error.rfind("cannot write " + (tmp.path / "plain" / "tintpuzzler" / "palette").string() + ": ", 0), 0u)
         << error;
-    EXPECT_FALSE(remember_palette(fs::path(), 1, error));
-    EXPECT_FALSE(remember_palette(tmp.path / "palette", 99, error));
+    EXPECT_FALSE(remember_palette("", 1, error));
+    EXPECT_FALSE(remember_palette((tmp.path / "palette").string(), 99, error));
     EXPECT_FALSE(fs::exists(tmp.path / "palette"));
 }
 
 TEST(PaletteFile, TheCommandLineComesFirstThenTheRememberedOne)
 {
     TempDir tmp;
-    const fs::path file = tmp.path / "palette";
+    const std::string file = (tmp.path / "palette").string();
     std::FILE* err = std::tmpfile();
     EXPECT_EQ(starting_palette(std::nullopt, file, err), 0u);
     put(file, "distinct\n");
@@ -144,7 +151,7 @@ TEST(PaletteFile, TheCommandLineComesFirstThenTheRememberedOne)
     std::rewind(err);
     const std::string said = read_rest(err);
     std::fclose(err);
-    EXPECT_EQ(said, "tintpuzzler: ignoring " + file.string() +
+    EXPECT_EQ(said, "tintpuzzler: ignoring " + file +
                         ": no palette of that name (there are classic, distinct)\n");
 }
 
@@ -153,13 +160,15 @@ TEST(PaletteFile, TheConfigurationFolder)
     // Each test runs in a process of its own, so the environment is this test's to change.
     setenv("HOME", "/home/player", 1);
     setenv("XDG_CONFIG_HOME", "/settings", 1);
-    EXPECT_EQ(palette_file(), fs::path("/settings/tintpuzzler/palette"));
+    EXPECT_EQ(palette_file(), "/settings/tintpuzzler/palette");
+    setenv("XDG_CONFIG_HOME", "/settings/", 1);
+    EXPECT_EQ(palette_file(), "/settings/tintpuzzler/palette");
     setenv("XDG_CONFIG_HOME", "relative/settings", 1);  // not absolute: ignored
-    EXPECT_EQ(palette_file(), fs::path("/home/player/.config/tintpuzzler/palette"));
+    EXPECT_EQ(palette_file(), "/home/player/.config/tintpuzzler/palette");
     unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(palette_file(), fs::path("/home/player/.config/tintpuzzler/palette"));
+    EXPECT_EQ(palette_file(), "/home/player/.config/tintpuzzler/palette");
     unsetenv("HOME");
-    EXPECT_EQ(palette_file(), fs::path());
+    EXPECT_EQ(palette_file(), "");
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ void KeyboardBackend::push_key(const unsigned char* codes, int count)
     trace("key");
 }
 
-void KeyboardBackend::use_palette(std::size_t index, std::filesystem::path remember_in)
+void KeyboardBackend::use_palette(std::size_t index, std::string remember_in)
 {
     palette_ = index < palettes.size() ? index : 0;
     palette_file_ = std::move(remember_in);
@@ -140,7 +140,7 @@ long KeyboardBackend::now_seconds()
 int run_recorded(Program program, KeyboardBackend& backend, const std::string& record,
                  std::optional<std::size_t> palette)
 {
-    const std::filesystem::path palette_at = palette_file();
+    const std::string palette_at = palette_file();
     backend.use_palette(starting_palette(palette, palette_at, stderr), palette_at);
     Recording recording;
     if (!record.empty()) {

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -37,7 +36,7 @@ public:
 
     // The palette the picture is drawn in; a change made with cycle_palette
     // is remembered in `remember_in` (empty: nowhere).
-    void use_palette(std::size_t index, std::filesystem::path remember_in);
+    void use_palette(std::size_t index, std::string remember_in);
     int read_key() override;
     bool key_waiting() override;
     void sleep_ms(unsigned ms) override;
@@ -72,7 +71,7 @@ private:
     std::FILE* trace_ = nullptr;
     bool polled_empty_ = false;  // the last call was a key_waiting that found nothing
     std::size_t palette_ = 0;
-    std::filesystem::path palette_file_;
+    std::string palette_file_;
     bool palette_unsaved_told_ = false;
 };
 

@@ -1,71 +1,267 @@
 #include "platform/present/palette_file.h"
 
-#include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <random>
 #include <string_view>
-#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "platform/palette.h"
 
 namespace tp::present {
-
-namespace fs = std::filesystem;
 
 namespace {
 
 // Far more than any palette's name: a larger file is not one this program wrote.
 constexpr std::size_t MOST_READ = 256;
 
-fs::path from_environment(const char* name)
-{
 #ifdef _WIN32
-    // The wide form, so a folder named outside the system's code page is found.
-    const std::wstring wide(name, name + std::char_traits<char>::length(name));
-    const wchar_t* v = _wgetenv(wide.c_str());
-    return v != nullptr && *v != L'\0' ? fs::path(v) : fs::path();
-#else
-    const char* v = std::getenv(name);
-    return v != nullptr && *v != '\0' ? fs::path(v) : fs::path();
-#endif
+constexpr char SEPARATOR = '\\';
+
+std::wstring wide(const std::string& s)
+{
+    const int n = MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, nullptr, 0);
+    std::wstring w(n > 0 ? static_cast<std::size_t>(n) : 1, L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, w.data(), n);
+    w.resize(w.size() - 1);
+    return w;
 }
 
-std::string shown(const fs::path& p) { return p.string(); }
+std::string utf8(const wchar_t* w)
+{
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
+    std::string s(n > 0 ? static_cast<std::size_t>(n) : 1, '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, nullptr, nullptr);
+    s.resize(s.size() - 1);
+    return s;
+}
+
+// The system's words for its last error, without the line end it adds.
+std::string last_error()
+{
+    wchar_t* text = nullptr;
+    const DWORD code = GetLastError();
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string why = text != nullptr ? utf8(text) : "error " + std::to_string(code);
+    if (text != nullptr) LocalFree(text);
+    while (!why.empty() && (why.back() == '\n' || why.back() == '\r' || why.back() == '.')) why.pop_back();
+    return why;
+}
+
+std::string environment(const wchar_t* name)
+{
+    const wchar_t* v = _wgetenv(name);
+    return v != nullptr ? utf8(v) : std::string();
+}
+
+bool make_folder(const std::string& dir, std::string& why)
+{
+    if (CreateDirectoryW(wide(dir).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) return true;
+    why = last_error();
+    return false;
+}
+
+enum class Found { nothing, file, other, unreadable };
+
+Found read_small(const std::string& path, std::string& text, std::string& why)
+{
+    const HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return Found::nothing;
+        const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return Found::other;
+        SetLastError(code);
+        why = last_error();
+        return Found::unreadable;
+    }
+    text.assign(MOST_READ + 1, '\0');
+    DWORD got = 0;
+    const bool ok = GetFileType(h) == FILE_TYPE_DISK && ReadFile(h, text.data(), MOST_READ + 1, &got, nullptr);
+    if (!ok) why = last_error();
+    CloseHandle(h);
+    text.resize(got);
+    return ok ? Found::file : Found::unreadable;
+}
+
+// A new file with the text in it; false when it could not be made (taken:
+// the name was someone else's) or written, in which case it is gone again.
+bool write_new(const std::string& path, const std::string& text, bool& taken, std::string& why)
+{
+    const HANDLE h =
+        CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        taken = GetLastError() == ERROR_FILE_EXISTS;
+        why = last_error();
+        return false;
+    }
+    DWORD put = 0;
+    bool ok = WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &put, nullptr) && put == text.size();
+    if (!ok) why = last_error();
+    if (!CloseHandle(h) && ok) {
+        why = last_error();
+        ok = false;
+    }
+    if (!ok) DeleteFileW(wide(path).c_str());
+    return ok;
+}
+
+bool replace(const std::string& from, const std::string& to, std::string& why)
+{
+    if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    why = last_error();
+    return false;
+}
+
+void remove_file(const std::string& path) { DeleteFileW(wide(path).c_str()); }
+
+unsigned long process_id() { return GetCurrentProcessId(); }
+#else
+constexpr char SEPARATOR = '/';
+
+std::string environment(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v != nullptr ? std::string(v) : std::string();
+}
+
+bool make_folder(const std::string& dir, std::string& why)
+{
+    if (::mkdir(dir.c_str(), 0777) == 0 || errno == EEXIST) return true;
+    why = std::strerror(errno);
+    return false;
+}
+
+enum class Found { nothing, file, other, unreadable };
+
+Found read_small(const std::string& path, std::string& text, std::string& why)
+{
+    // Not blocked by a FIFO planted under the name: it is opened without waiting, then refused.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return Found::nothing;
+        why = std::strerror(errno);
+        return errno == EISDIR ? Found::other : Found::unreadable;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Found::other;
+    }
+    text.assign(MOST_READ + 1, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::strerror(errno);
+            ::close(fd);
+            return Found::unreadable;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    text.resize(got);
+    return Found::file;
+}
+
+bool write_new(const std::string& path, const std::string& text, bool& taken, std::string& why)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        taken = errno == EEXIST;
+        why = std::strerror(errno);
+        return false;
+    }
+    std::size_t put = 0;
+    bool ok = true;
+    while (ok && put < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + put, text.size() - put);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            why = n < 0 ? std::strerror(errno) : "nothing written";
+            ok = false;
+        } else {
+            put += static_cast<std::size_t>(n);
+        }
+    }
+    if (::close(fd) != 0 && ok) {
+        why = std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) ::unlink(path.c_str());
+    return ok;
+}
+
+bool replace(const std::string& from, const std::string& to, std::string& why)
+{
+    // A link under the name is replaced, never followed.
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    why = std::strerror(errno);
+    return false;
+}
+
+void remove_file(const std::string& path) { ::unlink(path.c_str()); }
+
+unsigned long process_id() { return static_cast<unsigned long>(::getpid()); }
+#endif
+
+std::string joined(std::string dir, std::string_view name)
+{
+    if (!dir.empty() && dir.back() != SEPARATOR && dir.back() != '/') dir += SEPARATOR;
+    return dir + std::string(name);
+}
+
+// Every folder on the way to `dir`, made when missing.
+bool make_folders(const std::string& dir, std::string& why)
+{
+    for (std::size_t at = dir.find_first_of("/\\", 1); at != std::string::npos; at = dir.find_first_of("/\\", at + 1))
+        if (at > 0 && dir[at - 1] != ':' && !make_folder(dir.substr(0, at), why)) return false;
+    return make_folder(dir, why);
+}
 
 }  // namespace
 
-fs::path palette_file()
+std::string palette_file()
 {
-    const fs::path file = fs::path("tintpuzzler") / "palette";
 #ifdef _WIN32
-    const fs::path appdata = from_environment("APPDATA");
-    return appdata.empty() ? fs::path() : appdata / file;
+    const std::string appdata = environment(L"APPDATA");
+    return appdata.empty() ? std::string() : joined(joined(appdata, "tintpuzzler"), "palette");
 #else
     // The base directory specification asks for an absolute path and says to ignore any other.
-    if (const fs::path config = from_environment("XDG_CONFIG_HOME"); config.is_absolute()) return config / file;
-    const fs::path home = from_environment("HOME");
-    return home.empty() ? fs::path() : home / ".config" / file;
+    if (const std::string config = environment("XDG_CONFIG_HOME"); config.starts_with('/'))
+        return joined(joined(config, "tintpuzzler"), "palette");
+    const std::string home = environment("HOME");
+    return home.empty() ? std::string() : joined(joined(joined(home, ".config"), "tintpuzzler"), "palette");
 #endif
 }
 
-std::optional<std::size_t> remembered_palette(const fs::path& file, std::FILE* err)
+std::optional<std::size_t> remembered_palette(const std::string& file, std::FILE* err)
 {
     if (file.empty()) return std::nullopt;
-    std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (status.type() == fs::file_type::not_found) return std::nullopt;
     const auto ignored = [&](const std::string& why) {
-        std::fprintf(err, "tintpuzzler: ignoring %s: %s\n", shown(file).c_str(), why.c_str());
+        std::fprintf(err, "tintpuzzler: ignoring %s: %s\n", file.c_str(), why.c_str());
         return std::nullopt;
     };
-    if (ec) return ignored(ec.message());
-    if (status.type() != fs::file_type::regular) return ignored("not a file");
-    std::ifstream in(file, std::ios::binary);
-    std::string text(MOST_READ + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad() || !in.eof()) return ignored(in.bad() || !in.is_open() ? "cannot read it" : "too long");
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    std::string text, why;
+    switch (read_small(file, text, why)) {
+    case Found::nothing: return std::nullopt;
+    case Found::other: return ignored("not a file");
+    case Found::unreadable: return ignored("cannot read it: " + why);
+    case Found::file: break;
+    }
+    if (text.size() > MOST_READ) return ignored("too long");
     std::string_view name = text;
     if (name.ends_with('\n')) name.remove_suffix(1);
     if (name.ends_with('\r')) name.remove_suffix(1);
@@ -74,41 +270,35 @@ std::optional<std::size_t> remembered_palette(const fs::path& file, std::FILE* e
     return static_cast<std::size_t>(index);
 }
 
-bool remember_palette(const fs::path& file, std::size_t palette, std::string& error)
+bool remember_palette(const std::string& file, std::size_t palette, std::string& error)
 {
     const auto failed = [&](const std::string& why) {
-        error = "cannot write " + shown(file) + ": " + why;
+        error = "cannot write " + (file.empty() ? std::string("the palette") : file) + ": " + why;
         return false;
     };
     if (file.empty()) return failed("no configuration folder (HOME is not set)");
     if (palette >= palettes.size()) return failed("no such palette");
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    if (ec) return failed(ec.message());
-    // A name no other writer picks, in the same folder, so the rename cannot cross file systems.
-    std::random_device random;
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    fs::path temp = file;
-    temp += "." + std::to_string(random()) + "-" + std::to_string(stamp) + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << palettes[palette].name << '\n';
-        out.close();
-        if (!out) {
-            fs::remove(temp, ec);
-            return failed("cannot write a temporary file beside it");
-        }
+    std::string why;
+    const std::size_t cut = file.find_last_of("/\\");
+    if (cut != std::string::npos && cut > 0 && !make_folders(file.substr(0, cut), why)) return failed(why);
+    const std::string text = std::string(palettes[palette].name) + "\n";
+    // Beside it, so the rename stays on one file system; a name no other writer is using.
+    static unsigned long serial = 0;
+    std::string temp;
+    for (int attempt = 0;; ++attempt) {
+        temp = file + "." + std::to_string(process_id()) + "-" + std::to_string(serial++) + ".tmp";
+        bool taken = false;
+        if (write_new(temp, text, taken, why)) break;
+        if (!taken || attempt == 100) return failed(why);
     }
-    fs::rename(temp, file, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return failed(ec.message());
+    if (!replace(temp, file, why)) {
+        remove_file(temp);
+        return failed(why);
     }
     return true;
 }
 
-std::size_t starting_palette(std::optional<std::size_t> asked, const fs::path& file, std::FILE* err)
+std::size_t starting_palette(std::optional<std::size_t> asked, const std::string& file, std::FILE* err)
 {
     if (asked && *asked < palettes.size()) return *asked;
     return remembered_palette(file, err).value_or(0);
