@@ -5,6 +5,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/present/utf16.h"
 #else
 #include <cerrno>
 #include <cstring>
@@ -26,24 +28,6 @@ constexpr std::size_t MOST_READ = 256;
 #ifdef _WIN32
 constexpr char SEPARATOR = '\\';
 
-std::wstring wide(const std::string& s)
-{
-    const int n = MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, nullptr, 0);
-    std::wstring w(n > 0 ? static_cast<std::size_t>(n) : 1, L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, w.data(), n);
-    w.resize(w.size() - 1);
-    return w;
-}
-
-std::string utf8(const wchar_t* w)
-{
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
-    std::string s(n > 0 ? static_cast<std::size_t>(n) : 1, '\0');
-    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, nullptr, nullptr);
-    s.resize(s.size() - 1);
-    return s;
-}
-
 // The system's words for its last error, without the line end it adds.
 std::string last_error()
 {
@@ -51,7 +35,7 @@ std::string last_error()
     const DWORD code = GetLastError();
     FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                    code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string why = text != nullptr ? utf8(text) : "error " + std::to_string(code);
+    std::string why = text != nullptr ? utf8_of(text) : "error " + std::to_string(code);
     if (text != nullptr) LocalFree(text);
     while (!why.empty() && (why.back() == '\n' || why.back() == '\r' || why.back() == '.')) why.pop_back();
     return why;
@@ -60,12 +44,12 @@ std::string last_error()
 std::string environment(const wchar_t* name)
 {
     const wchar_t* v = _wgetenv(name);
-    return v != nullptr ? utf8(v) : std::string();
+    return v != nullptr ? utf8_of(v) : std::string();
 }
 
 bool make_folder(const std::string& dir, std::string& why)
 {
-    if (CreateDirectoryW(wide(dir).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) return true;
+    if (CreateDirectoryW(utf16_of(dir).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) return true;
     why = last_error();
     return false;
 }
@@ -74,12 +58,12 @@ enum class Found { nothing, file, other, unreadable };
 
 Found read_small(const std::string& path, std::string& text, std::string& why)
 {
-    const HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    const HANDLE h = CreateFileW(utf16_of(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return Found::nothing;
-        const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+        const DWORD attributes = GetFileAttributesW(utf16_of(path).c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return Found::other;
         SetLastError(code);
         why = last_error();
@@ -99,7 +83,7 @@ Found read_small(const std::string& path, std::string& text, std::string& why)
 bool write_new(const std::string& path, const std::string& text, bool& taken, std::string& why)
 {
     const HANDLE h =
-        CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(utf16_of(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         taken = GetLastError() == ERROR_FILE_EXISTS;
         why = last_error();
@@ -112,18 +96,18 @@ bool write_new(const std::string& path, const std::string& text, bool& taken, st
         why = last_error();
         ok = false;
     }
-    if (!ok) DeleteFileW(wide(path).c_str());
+    if (!ok) DeleteFileW(utf16_of(path).c_str());
     return ok;
 }
 
 bool replace(const std::string& from, const std::string& to, std::string& why)
 {
-    if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    if (MoveFileExW(utf16_of(from).c_str(), utf16_of(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
     why = last_error();
     return false;
 }
 
-void remove_file(const std::string& path) { DeleteFileW(wide(path).c_str()); }
+void remove_file(const std::string& path) { DeleteFileW(utf16_of(path).c_str()); }
 
 unsigned long process_id() { return GetCurrentProcessId(); }
 #else
