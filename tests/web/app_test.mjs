@@ -66,9 +66,9 @@ try {
 
   const { idle, picture } = pageProbe(page);
   // One visit to the menu: the title page, Enter, the menu.
-  async function visit() {
+  async function visit(query = '') {
     responses = [];
-    await page.goto(`http://127.0.0.1:${port}/?clock=${CLOCK}`);
+    await page.goto(`http://127.0.0.1:${port}/?clock=${CLOCK}${query}`);
     await idle();
     const title = await picture();
     await page.keyboard.press('Enter');
@@ -131,6 +131,10 @@ try {
   const [offTitle, offMenu] = await visit();
   check(offTitle.equals(title) && offMenu.equals(menu), 'without a network the game starts and runs to its menu');
   check(used().viaWorker && used().js === first && used().wasm === first, `every file came from the kept set (${JSON.stringify(used())})`);
+  const [paletteTitle, paletteMenu] = await visit('&palette=distinct');
+  const palette = await page.textContent('#palette');
+  check(paletteTitle.equals(title) && paletteMenu.equals(menu) && palette === 'distinct',
+    `without a network the page's address still chooses the palette (${palette})`);
   const other = await context.newPage();
   const pages = [];
   for (const name of fs.readdirSync(site).filter((n) => n.endsWith('.html'))) {
