@@ -24,7 +24,7 @@ PLAY_PKGS = build-essential cmake pkg-config libsdl2-dev libpng-dev
 DEB_PKGS  = $(PLAY_PKGS) dpkg-dev fakeroot file
 WEB_PKGS  = cmake make emscripten nodejs build-essential libpng-dev
 WIN_PKGS  = cmake make build-essential libpng-dev g++-mingw-w64-x86-64
-TEST_PKGS = $(DEB_PKGS) $(WEB_PKGS) $(WIN_PKGS) libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps python3 \
+TEST_PKGS = $(DEB_PKGS) $(WEB_PKGS) $(WIN_PKGS) libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-xkb-utils python3 \
             lintian desktop-file-utils appstream man-db time chromium wine wine64 binutils-mingw-w64-x86-64
 
 # Debian's emscripten runs its tools on node and finds their modules here,

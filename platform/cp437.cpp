@@ -1,5 +1,7 @@
 #include "platform/cp437.h"
 
+#include <iterator>
+
 namespace tp {
 
 namespace {
@@ -35,6 +37,42 @@ int unicode_to_cp437(char32_t c)
     return -1;
 }
 
+// What a US keyboard types at each place: unshifted, then with Shift.
+struct UsKey {
+    unsigned char usb, pc_scan;
+    char plain, shifted;
+    const char* name;
+};
+
+// clang-format off
+constexpr UsKey us_keys[] = {
+    {0x04, 0x1E, 'a', 'A', "KeyA"}, {0x05, 0x30, 'b', 'B', "KeyB"}, {0x06, 0x2E, 'c', 'C', "KeyC"},
+    {0x07, 0x20, 'd', 'D', "KeyD"}, {0x08, 0x12, 'e', 'E', "KeyE"}, {0x09, 0x21, 'f', 'F', "KeyF"},
+    {0x0A, 0x22, 'g', 'G', "KeyG"}, {0x0B, 0x23, 'h', 'H', "KeyH"}, {0x0C, 0x17, 'i', 'I', "KeyI"},
+    {0x0D, 0x24, 'j', 'J', "KeyJ"}, {0x0E, 0x25, 'k', 'K', "KeyK"}, {0x0F, 0x26, 'l', 'L', "KeyL"},
+    {0x10, 0x32, 'm', 'M', "KeyM"}, {0x11, 0x31, 'n', 'N', "KeyN"}, {0x12, 0x18, 'o', 'O', "KeyO"},
+    {0x13, 0x19, 'p', 'P', "KeyP"}, {0x14, 0x10, 'q', 'Q', "KeyQ"}, {0x15, 0x13, 'r', 'R', "KeyR"},
+    {0x16, 0x1F, 's', 'S', "KeyS"}, {0x17, 0x14, 't', 'T', "KeyT"}, {0x18, 0x16, 'u', 'U', "KeyU"},
+    {0x19, 0x2F, 'v', 'V', "KeyV"}, {0x1A, 0x11, 'w', 'W', "KeyW"}, {0x1B, 0x2D, 'x', 'X', "KeyX"},
+    {0x1C, 0x15, 'y', 'Y', "KeyY"}, {0x1D, 0x2C, 'z', 'Z', "KeyZ"},
+    {0x1E, 0x02, '1', '!', "Digit1"}, {0x1F, 0x03, '2', '@', "Digit2"}, {0x20, 0x04, '3', '#', "Digit3"},
+    {0x21, 0x05, '4', '$', "Digit4"}, {0x22, 0x06, '5', '%', "Digit5"}, {0x23, 0x07, '6', '^', "Digit6"},
+    {0x24, 0x08, '7', '&', "Digit7"}, {0x25, 0x09, '8', '*', "Digit8"}, {0x26, 0x0A, '9', '(', "Digit9"},
+    {0x27, 0x0B, '0', ')', "Digit0"},
+    {0x2D, 0x0C, '-', '_', "Minus"},        {0x2E, 0x0D, '=', '+', "Equal"},      {0x2F, 0x1A, '[', '{', "BracketLeft"},
+    {0x30, 0x1B, ']', '}', "BracketRight"}, {0x31, 0x2B, '\\', '|', "Backslash"}, {0x33, 0x27, ';', ':', "Semicolon"},
+    {0x34, 0x28, '\'', '"', "Quote"},       {0x35, 0x29, '`', '~', "Backquote"},  {0x36, 0x33, ',', '<', "Comma"},
+    {0x37, 0x34, '.', '>', "Period"},       {0x38, 0x35, '/', '?', "Slash"},
+};
+// clang-format on
+
+const UsKey* us_key_at(const KeyPlace& at)
+{
+    for (const UsKey& k : us_keys)
+        if ((at.usb >= 0 && k.usb == at.usb) || (at.pc_scan >= 0 && k.pc_scan == at.pc_scan)) return &k;
+    return nullptr;
+}
+
 }  // namespace
 
 char32_t cp437_to_unicode(unsigned char c) { return cp437[c]; }
@@ -55,5 +93,25 @@ void append_cell_utf8(std::string& out, unsigned char c)
 }
 
 int typed_key_code(char32_t c) { return c < 32 || c == 127 ? -1 : unicode_to_cp437(c); }
+
+int typed_key_code(char32_t c, const KeyPlace& at)
+{
+    if (const int own = typed_key_code(c); own >= 0) return own;
+    // Control characters belong to keys the windows map from the key itself.
+    if (c < 32 || (c >= 127 && c < 160)) return -1;
+    const UsKey* k = us_key_at(at);
+    if (k == nullptr) return -1;
+    // Caps Lock, as on a PC, makes capitals of the letters alone.
+    const bool letter = k->plain >= 'a' && k->plain <= 'z';
+    const bool upper = letter ? at.shift != at.caps_lock : at.shift;
+    return static_cast<unsigned char>(upper ? k->shifted : k->plain);
+}
+
+const char* us_key_name(int i)
+{
+    return i >= 0 && i < static_cast<int>(std::size(us_keys)) ? us_keys[i].name : nullptr;
+}
+
+int us_key_usb(int i) { return us_key_name(i) != nullptr ? us_keys[i].usb : -1; }
 
 }  // namespace tp

@@ -52,4 +52,70 @@ TEST(CodePage437, TypedCharacters)
         EXPECT_EQ(tp::typed_key_code(tp::cp437_to_unicode(static_cast<unsigned char>(b))), b);
 }
 
+TEST(CodePage437, CharactersWithoutACodeTypeTheUsKeyAtTheirPlace)
+{
+    // SDL's scan codes are the USB usages; Windows gives the PC scan code.
+    constexpr int usb_s = 0x16, usb_digit3 = 0x20, usb_quote = 0x34, usb_minus = 0x2D, usb_keypad_1 = 0x59;
+    constexpr int scan_s = 0x1F, scan_q = 0x10;
+    const auto usb = [](int at, bool shift = false, bool caps = false) { return tp::KeyPlace{at, -1, shift, caps}; };
+    const struct {
+        const char* what;
+        char32_t typed;
+        tp::KeyPlace at;
+        int code;
+    } cases[] = {
+        {"Cyrillic letter at S", U'ы', usb(usb_s), 's'},
+        {"with Shift", U'Ы', usb(usb_s, true), 'S'},
+        {"with Caps Lock", U'Ы', usb(usb_s, false, true), 'S'},
+        {"with Shift and Caps Lock", U'ы', usb(usb_s, true, true), 's'},
+        {"at S by its PC scan code", U'ы', {-1, scan_s}, 's'},
+        {"at Q by its PC scan code", U'й', {-1, scan_q}, 'q'},
+        {"at 3: Caps Lock makes no capital of a digit", U'№', usb(usb_digit3, false, true), '3'},
+        {"at 3 with Shift", U'№', usb(usb_digit3, true), '#'},
+        {"Greek letter with no code at S", U'ς', usb(usb_s), 's'},
+        // Characters with a code are the layout's, wherever they are typed.
+        {"German a-umlaut", U'ä', usb(usb_quote), 132},
+        {"French e-acute", U'é', usb(0x1F), 130},
+        {"German sharp s", U'ß', usb(usb_minus), 225},
+        {"Greek alpha has a code", U'α', usb(0x04), 224},
+        {"a Latin letter at another key", U'z', usb(0x1C), 'z'},
+        // Nothing to stand in for it.
+        {"no place known", U'ы', {}, -1},
+        {"a key US keyboards type no character with", U'ы', usb(usb_keypad_1), -1},
+        {"a PC scan code of no typing key", U'ы', {-1, 0x47}, -1},
+        {"a control character", U'', {-1, scan_s}, -1},
+        {"a C1 control character", U'', usb(usb_s), -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tp::typed_key_code(c.typed, c.at), c.code) << c.what;
+}
+
+TEST(CodePage437, UsKeysByThePagesNames)
+{
+    // Each of the page's names (KeyboardEvent.code) stands for the place
+    // whose US character it names.
+    std::set<std::string> names;
+    int letters = 0, digits = 0, i = 0;
+    for (const char* name; (name = tp::us_key_name(i)) != nullptr; ++i) {
+        const std::string n = name;
+        names.insert(n);
+        const tp::KeyPlace at{tp::us_key_usb(i)};
+        const int typed = tp::typed_key_code(U'\u044B', at);
+        if (n.size() == 4 && n.starts_with("Key")) {
+            ++letters;
+            EXPECT_EQ(typed, n[3] - 'A' + 'a') << n;
+            EXPECT_EQ(tp::typed_key_code(U'\u044B', {at.usb, -1, true}), n[3]) << n;
+        } else if (n.size() == 6 && n.starts_with("Digit")) {
+            ++digits;
+            EXPECT_EQ(typed, n[5]) << n;
+        } else {
+            EXPECT_GT(typed, ' ') << n;
+        }
+    }
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(i)) << "each place has a name of its own";
+    EXPECT_EQ(letters, 26);
+    EXPECT_EQ(digits, 10);
+    EXPECT_EQ(tp::us_key_name(i), nullptr);
+    EXPECT_EQ(tp::us_key_usb(i), -1);
+}
+
 }  // namespace

@@ -40,6 +40,13 @@ SDL_Event press(SDL_Scancode sc, Uint16 mod = KMOD_NONE, Uint8 repeat = 0)
 
 std::vector<int> codes(const KeyAction& a) { return {a.codes, a.codes + a.count}; }
 
+// Events in the order the window gets them, and the codes they give.
+struct Sequence {
+    const char* what;
+    std::vector<SDL_Event> events;
+    std::vector<int> expected;
+};
+
 // One event read on its own, as the first the window gets.
 KeyAction key_action(const SDL_Event& event) { return KeyReader().read(event); }
 
@@ -160,11 +167,7 @@ TEST(SdlKeys, TextIsReadWithTheKeyPressThatTypedIt)
 {
     const SDL_Event left_alt = key(SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT);
     const SDL_Event b = key(SDL_SCANCODE_B, SDLK_b);
-    const struct {
-        const char* what;
-        std::vector<SDL_Event> events;
-        std::vector<int> expected;
-    } cases[] = {
+    const Sequence cases[] = {
         // Left Alt with a letter is no character on a PC, even when Alt is
         // let go before the window reads the text.
         {"Left Alt+K", {left_alt, key(SDL_SCANCODE_K, SDLK_k, KMOD_LALT), text("k")}, {}},
@@ -179,7 +182,33 @@ TEST(SdlKeys, TextIsReadWithTheKeyPressThatTypedIt)
         {"text after Left Alt+K's own", {key(SDL_SCANCODE_K, SDLK_k, KMOD_LALT), text("k"), text("y")}, {'y'}},
         {"text with no key press", {text("y")}, {'y'}},
     };
-    for (const auto& c : cases) EXPECT_EQ(codes_of(c.events), c.expected) << c.what;
+    for (const Sequence& c : cases) EXPECT_EQ(codes_of(c.events), c.expected) << c.what;
+}
+
+TEST(SdlKeys, CharactersWithoutACodeTypeTheUsKeyAtTheirPlace)
+{
+    // A Russian layout: the S key types Cyrillic yeru, lower and upper case.
+    const SDL_Keycode yeru = 0x44B;
+    const SDL_Event s_key = key(SDL_SCANCODE_S, yeru);
+    const Sequence cases[] = {
+        {"S key", {s_key, text("\xD1\x8B")}, {'s'}},
+        {"Shift+S key", {key(SDL_SCANCODE_S, yeru, KMOD_LSHIFT), text("\xD0\xAB")}, {'S'}},
+        {"Left Alt+S key", {key(SDL_SCANCODE_S, yeru, KMOD_LALT), text("\xD1\x8B")}, {}},
+        {"text with no key press", {text("\xD1\x8B")}, {}},
+        {"an input method's two characters", {s_key, text("\xD1\x8B\xD1\x8B")}, {}},
+        {"a malformed byte beside", {s_key, text("\x80\xD1\x8B")}, {}},
+        // AltGr's characters are the layout's own: the euro sign is no E.
+        {"AltGr+E", {key(SDL_SCANCODE_E, SDLK_e, KMOD_RALT), text("\xE2\x82\xAC")}, {}},
+        // A character with a code is the layout's, wherever its key is.
+        {"German a-umlaut", {key(SDL_SCANCODE_APOSTROPHE, 0xE4), text("\xC3\xA4")}, {132}},
+        {"French e-acute at 2", {key(SDL_SCANCODE_2, 0xE9), text("\xC3\xA9")}, {130}},
+    };
+    for (const Sequence& c : cases) EXPECT_EQ(codes_of(c.events), c.expected) << c.what;
+    // SDL's letter keys are the places of the US letters.
+    for (int k = 0; k < 26; ++k) {
+        const auto sc = static_cast<SDL_Scancode>(SDL_SCANCODE_A + k);
+        EXPECT_EQ(codes_of({key(sc, yeru), text("\xD1\x8B")}), std::vector<int>{'a' + k}) << SDL_GetScancodeName(sc);
+    }
 }
 
 TEST(SdlKeys, MalformedTextIsSkippedNotTrusted)

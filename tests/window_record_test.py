@@ -99,6 +99,33 @@ def left_alt_keys(binary, server, workdir):
           "at the board, Alt+K three times gives nothing and B before Alt three B's: %r, %r" % (keys, err))
 
 
+def russian_layout(binary, workdir):
+    """With a layout of no Latin letters the keys play as their places on a
+    US keyboard: S starts the game at the menu, Shift+K paints black. On an X
+    server of its own, whose layout no other test sees."""
+    server = xsession.XServer()
+    try:
+        recording = os.path.join(workdir, "ru.txt")
+        game = Game(binary, server, workdir, ["--record", recording])
+        try:
+            # Set while the game is connected: the server's last client
+            # leaving would bring its own layout back.
+            xsession.run("setxkbmap", "-display", server.display, "ru")
+            game.keys("space")
+            game.keys_no_wait("Cyrillic_yeru")  # the S key
+            game.keys_no_wait("Cyrillic_EL")  # Shift and the K key
+            game.wait_frames(game.frames())
+            game.close("SIGTERM")
+            status, _, err = game.finish()
+        finally:
+            game.kill()
+    finally:
+        server.close()
+    keys = recorded_keys(recording)
+    check(status == 0 and keys == "<SPACE> s K",
+          "a Russian layout's S starts the game and Shift+K paints: %r, %r" % (keys, err))
+
+
 def unwritable(binary, display, workdir):
     env = dict(os.environ, DISPLAY=display)
     fifo = os.path.join(workdir, "unread.fifo")
@@ -179,11 +206,13 @@ def recorded(paths, server, workdir):
     binary = paths["tintpuzzler"]
     recorded_game(binary, paths["tintpuzzler-replay"], server, workdir)
     left_alt_keys(binary, server, workdir)
+    russian_layout(binary, workdir)
     unwritable(binary, server.display, workdir)
     no_display(binary, workdir)
     failed_writes(binary, paths["tintpuzzler-replay"], server, workdir)
 
 
 if __name__ == "__main__":
-    xsession.main(__doc__, "recorded game test", ("Xvfb", "xdotool", "xwd"), "xvfb xdotool x11-apps",
+    xsession.main(__doc__, "recorded game test", ("Xvfb", "xdotool", "xwd", "setxkbmap"),
+                  "xvfb xdotool x11-apps x11-xkb-utils",
                   ("tintpuzzler", "tintpuzzler-replay"), recorded)

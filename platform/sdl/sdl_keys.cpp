@@ -150,17 +150,36 @@ bool modifier(SDL_Scancode sc)
     return (sc >= SDL_SCANCODE_LCTRL && sc <= SDL_SCANCODE_RGUI) || sc == SDL_SCANCODE_MODE;
 }
 
-KeyAction from_text(const SDL_TextInputEvent& t, Uint16 held)
+// The place of the key that typed a text, for a character code page 437
+// lacks. AltGr's characters are the layout's own, with no US key for them;
+// several characters at once are an input method's, no one key's.
+KeyPlace place_of(const SDL_Keysym* press, int characters)
+{
+    KeyPlace at;
+    if (press == nullptr || characters != 1 || (press->mod & (KMOD_RALT | KMOD_MODE)) != 0) return at;
+    at.usb = press->scancode;
+    at.shift = (press->mod & KMOD_SHIFT) != 0;
+    at.caps_lock = (press->mod & KMOD_CAPS) != 0;
+    return at;
+}
+
+// press: the key press that typed the text, nullptr when none did.
+KeyAction from_text(const SDL_TextInputEvent& t, const SDL_Keysym* press)
 {
     KeyAction a;
     // Left Alt with a letter is no character on a PC (right Alt may be
     // AltGr, which types real characters).
-    if ((held & KMOD_LALT) != 0) return a;
+    if (press != nullptr && (press->mod & KMOD_LALT) != 0) return a;
     const auto* s = reinterpret_cast<const unsigned char*>(t.text);
     const unsigned char* end = s + sizeof t.text;
+    long typed[sizeof t.text];
+    int count = 0;
     long cp = 0;
-    for (int n; (n = decode_utf8(s, end, cp)) > 0; s += n) {
-        if (const int c = typed_key_code(static_cast<char32_t>(cp)); c >= 0) push(a, c);
+    for (int n; (n = decode_utf8(s, end, cp)) > 0; s += n) typed[count++] = cp;
+    const KeyPlace at = place_of(press, count);
+    for (int i = 0; i < count; ++i) {
+        if (typed[i] < 0) continue;  // a malformed byte is no character
+        if (const int c = typed_key_code(static_cast<char32_t>(typed[i]), at); c >= 0) push(a, c);
     }
     return a;
 }
@@ -178,9 +197,9 @@ KeyAction KeyReader::read(const SDL_Event& event)
         return from_key(event.key);
     case SDL_TEXTINPUT: {
         // Text with no key press of its own (an input method's) is read with nothing held.
-        const Uint16 held = pressed_ ? press_.mod : Uint16{KMOD_NONE};
+        const SDL_Keysym* press = pressed_ ? &press_ : nullptr;
         pressed_ = false;
-        return from_text(event.text, held);
+        return from_text(event.text, press);
     }
     default:
         return {};

@@ -17,8 +17,10 @@ struct KeyAction {
 };
 
 // Reads the window's events in the order they came. A text event carries
-// no modifiers of its own: it is read with the key press that typed it, the
-// last one before it, whatever is held by the time it is handled. Depends on
+// no modifiers and no key of its own: it is read with the key press that
+// typed it, the last one before it, whatever is held by the time it is
+// handled; a character code page 437 lacks gives what a US keyboard types
+// at that key. Depends on
 // the events alone, so the mapping is checked without a window.
 class KeyReader {
 public:

@@ -16,7 +16,7 @@ var Tint = {
 (function () {
   // The picture's size, the type-ahead buffer's and the codes of the keys
   // without a character: read from the program once it has started.
-  var W = 0, H = 0, typeAhead = 0, keyCodes = {};
+  var W = 0, H = 0, typeAhead = 0, keyCodes = {}, usbOf = {};
 
   var stage = document.getElementById('stage');
   var view = document.getElementById('screen');
@@ -47,6 +47,8 @@ var Tint = {
     eachKey(Module._tp_page_key_name, Module._tp_page_key_code, function (name, codes) {
       keyCodes[name] = codes;
     });
+    // Where a US keyboard types a character, by KeyboardEvent.code.
+    for (var k = 0, where; (where = Module._tp_us_key_name(k)); k++) usbOf[UTF8ToString(where)] = Module._tp_us_key_usb(k);
     for (var i = 0, name; (name = Module._tp_palette_name(i)); i++) palettes.push(UTF8ToString(name));
     // The address chooses for this visit; else the last choice, else the game's own.
     var chosen = palettes.indexOf(params.get('palette'));
@@ -158,7 +160,11 @@ var Tint = {
     if (e.altKey || e.ctrlKey || e.metaKey) return null;
     var chars = Array.from(e.key);
     if (chars.length !== 1) return null;
-    var c = Module._tp_cp437(chars[0].codePointAt(0));
+    // The key's place, for a character code page 437 lacks; AltGr types the
+    // layout's own characters, which no US key stands for.
+    var usb = -1;
+    if (!e.getModifierState('AltGraph') && Object.prototype.hasOwnProperty.call(usbOf, e.code)) usb = usbOf[e.code];
+    var c = Module._tp_typed_key(chars[0].codePointAt(0), usb, e.shiftKey, e.getModifierState('CapsLock'));
     return c < 0 ? null : [c];
   }
 
@@ -450,7 +456,7 @@ var Tint = {
   var startPage = Module.onRuntimeInitialized;
   Module.onRuntimeInitialized = function () {
     Tint.eachKey(Module._tp_pad_key_name, Module._tp_pad_key_code, addKey);
-    spaceCodes = [Module._tp_cp437(32)];
+    spaceCodes = [Module._tp_typed_key(32, -1, 0, 0)];
     startPage();
   };
 

@@ -199,12 +199,19 @@ EMSCRIPTEN_KEEPALIVE const unsigned char* tp_colour_numbers()
     return numbers;
 }
 
-// The code page 437 byte of a character typed, or -1 for none; control
-// characters come from their keys, never from text.
-EMSCRIPTEN_KEEPALIVE int tp_cp437(int code_point)
+// The key code of a character typed at the key with USB usage usb (-1 for
+// none known): its code page 437 byte, or what a US keyboard types there.
+EMSCRIPTEN_KEEPALIVE int tp_typed_key(int code_point, int usb, int shift, int caps_lock)
 {
-    return code_point < 0 ? -1 : tp::typed_key_code(static_cast<char32_t>(code_point));
+    if (code_point < 0) return -1;
+    return tp::typed_key_code(static_cast<char32_t>(code_point), {usb, -1, shift != 0, caps_lock != 0});
 }
+
+// The places a US keyboard types a character at, by the page's name for
+// them (KeyboardEvent.code), read once at start: place i's name, or null
+// past the last, and its USB usage.
+EMSCRIPTEN_KEEPALIVE const char* tp_us_key_name(int i) { return tp::us_key_name(i); }
+EMSCRIPTEN_KEEPALIVE int tp_us_key_usb(int i) { return tp::us_key_usb(i); }
 
 // What the page reads once when it starts, so that its script repeats none
 // of the program's numbers: the picture's size, how many codes it holds

@@ -192,7 +192,14 @@ LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp)
     case WM_CHAR:
     case WM_SYSCHAR: {
         // Right Alt alone is AltGr on some layouts and types characters.
-        const int code = key_char(static_cast<unsigned>(wp), high_surrogate_, down(VK_LMENU));
+        // The key's place, from its scan code, for a character code page 437
+        // lacks; with Alt (AltGr) a layout types its own characters, which no
+        // US key stands for, and an extended key is no typing key.
+        KeyPlace at;
+        if (!down(VK_MENU) && (lp & (1L << 24)) == 0) at.pc_scan = static_cast<int>((lp >> 16) & 0xFF);
+        at.shift = down(VK_SHIFT);
+        at.caps_lock = (GetKeyState(VK_CAPITAL) & 1) != 0;
+        const int code = key_char(static_cast<unsigned>(wp), high_surrogate_, down(VK_LMENU), at);
         if (code >= 0) {
             const unsigned char c = static_cast<unsigned char>(code);
             push_key(&c, 1);

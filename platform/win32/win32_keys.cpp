@@ -66,7 +66,7 @@ KeyAction key_down(unsigned vk, bool repeat, Held held)
     return a;
 }
 
-int key_char(unsigned unit, char16_t& high_surrogate, bool left_alt)
+int key_char(unsigned unit, char16_t& high_surrogate, bool left_alt, const KeyPlace& at)
 {
     char32_t c = unit;
     if (unit >= 0xD800 && unit <= 0xDBFF) {
@@ -79,7 +79,7 @@ int key_char(unsigned unit, char16_t& high_surrogate, bool left_alt)
     }
     high_surrogate = 0;
     if (left_alt) return -1;
-    return typed_key_code(c);
+    return typed_key_code(c, at);
 }
 
 }  // namespace tp::win32

@@ -4,6 +4,8 @@
 // the codes are those of the replay, the Linux window and the page.
 #pragma once
 
+#include "platform/cp437.h"
+
 namespace tp::win32 {
 
 struct KeyAction {
@@ -27,7 +29,8 @@ KeyAction key_down(unsigned vk, bool repeat, Held held);
 
 // A character typed (WM_CHAR, one UTF-16 unit at a time): its key code, or
 // -1 for none. high_surrogate holds the first half of a pair between calls.
-// left_alt: Left Alt with a key is no character on a PC.
-int key_char(unsigned unit, char16_t& high_surrogate, bool left_alt);
+// left_alt: Left Alt with a key is no character on a PC. at: the key that
+// typed it, for a character code page 437 lacks (typed_key_code).
+int key_char(unsigned unit, char16_t& high_surrogate, bool left_alt, const KeyPlace& at);
 
 }  // namespace tp::win32

@@ -282,6 +282,30 @@ try {
     check(errors.length === 0, `no errors (${errors.join('; ')})`);
     await page.close();
   }
+
+  {
+    // A layout with no Latin letters plays by the keys' places: at the menu
+    // the S key's Cyrillic letter starts the game as S does.
+    const startsWith = async (press) => {
+      const { page, errors } = await open({ viewport: { width: 800, height: 600 } });
+      await ready(page);
+      await page.focus('#screen');
+      await page.keyboard.press('Enter');
+      await ready(page);
+      const picture = () => page.evaluate(() => Array.from(tintpuzzler.colourNumbers()).join());
+      const menu = await picture();
+      await press(page);
+      await ready(page);
+      const after = await picture();
+      check(errors.length === 0, `no errors (${errors.join('; ')})`);
+      await page.close();
+      return [menu, after];
+    };
+    const [menu, cyrillic] = await startsWith((page) => page.evaluate(() =>
+      window.dispatchEvent(new KeyboardEvent('keydown', { key: 'ы', code: 'KeyS', bubbles: true, cancelable: true }))));
+    const [, latin] = await startsWith((page) => page.keyboard.press('s'));
+    check(cyrillic !== menu && cyrillic === latin, 'at the menu the Cyrillic letter of the S key starts the game');
+  }
 } finally {
   await browser.close();
   server.close();

@@ -64,6 +64,13 @@ try {
     [{ key: 'Delete' }, [0, 83]], [{ key: 'F1' }, [0, 59]], [{ key: 'F5' }, null], [{ key: 'F10' }, [0, 68]],
     [{ key: 'F11' }, null], [{ key: 'F12' }, null], [{ key: 'Shift' }, null], [{ key: 'Dead' }, null],
     [{ key: 'c', ctrlKey: true }, null], [{ key: 'r', metaKey: true }, null], [{ key: 'x', altKey: true }, null],
+    // A character code page 437 lacks types the US key at its place, a
+    // character it has is the layout's own; AltGr's have no US key.
+    [{ key: 'ы', code: 'KeyS' }, [115]], [{ key: 'Ы', code: 'KeyS', shiftKey: true }, [83]],
+    [{ key: 'Ы', code: 'KeyS', modifierCapsLock: true }, [83]], [{ key: '№', code: 'Digit3', shiftKey: true }, [35]],
+    [{ key: 'ы', code: 'IntlBackslash' }, null], [{ key: 'ы' }, null],
+    [{ key: 'ä', code: 'Quote' }, [132]], [{ key: 'ß', code: 'Minus' }, [225]], [{ key: 'é', code: 'Digit2' }, [130]],
+    [{ key: '€', code: 'KeyE', modifierAltGraph: true }, null],
   ];
   const mapped = await page.evaluate((events) => events.map((e) => tintpuzzler.codesFor(e)), keyTable.map((k) => k[0]));
   const wrongKeys = keyTable
