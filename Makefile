@@ -159,16 +159,18 @@ deb: deps-deb
 	cd $(DEB_BUILD) && cpack -G DEB
 
 # The README's screenshots: replayed from docs/screenshots.txt, then stretched
-# to 4:3 by the window's scaler; last, the game in progress in both palettes.
+# to 4:3 by the window's scaler; last, a board of all eight colours in both
+# palettes side by side, from docs/palettes.txt.
 SHOTS = title menu settings-error game won
 screenshots: build
 	@cmake --build $(BUILD) --target tintpuzzler-screenshot
-	rm -rf $(BUILD)/shots $(BUILD)/shots-distinct
+	rm -rf $(BUILD)/shots $(BUILD)/shots-classic $(BUILD)/shots-distinct
 	./$(BUILD)/tintpuzzler-replay --clock 1000000000 --shots $(BUILD)/shots docs/screenshots.txt
-	./$(BUILD)/tintpuzzler-replay --clock 1000000000 --palette distinct --shots $(BUILD)/shots-distinct docs/screenshots.txt
+	./$(BUILD)/tintpuzzler-replay --clock 1000000000 --shots $(BUILD)/shots-classic docs/palettes.txt
+	./$(BUILD)/tintpuzzler-replay --clock 1000000000 --palette distinct --shots $(BUILD)/shots-distinct docs/palettes.txt
 	mkdir -p docs/screenshots
 	for s in $(SHOTS); do ./$(BUILD)/tintpuzzler-screenshot $(BUILD)/shots/$$s.png docs/screenshots/$$s.png || exit 1; done
-	./$(BUILD)/tintpuzzler-screenshot --beside $(BUILD)/shots-distinct/game.png $(BUILD)/shots/game.png \
+	./$(BUILD)/tintpuzzler-screenshot --beside $(BUILD)/shots-distinct/board.png $(BUILD)/shots-classic/board.png \
 	  docs/screenshots/palettes.png 480
 
 # The search that chose the "distinct" palette's pegs (a few seconds, the same
