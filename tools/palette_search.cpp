@@ -6,11 +6,14 @@
 //
 // Coordinate ascent from many seeded starts on a coarse grid of sRGB, then a
 // fine search around the best: the same table every run. Prints the palette
-// entries to paste into platform/palette.h, with the figures.
+// entries to paste into platform/palette.h, with the figures; with --check,
+// fails when the table there is not the one found.
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -96,11 +99,23 @@ struct Search {
             improved = false;
             for (std::size_t k = 0; k < free.size(); ++k) {
                 const std::size_t i = free[k];
+                // The pairs without peg i stay as they are while it changes: worked out once.
+                Score others;
+                for (std::size_t a = 0; a < chosen.size(); ++a)
+                    for (std::size_t b = a + 1; b < chosen.size(); ++b)
+                        if (a != i && b != i) others.push_back(difference(chosen[a], chosen[b]));
+                std::sort(others.begin(), others.end());
+                Score own, s;
                 const Candidate kept = chosen[i];
                 Candidate pick = kept;
                 for (const Candidate& c : options[k]) {
+                    own.clear();
+                    for (std::size_t j = 0; j < chosen.size(); ++j)
+                        if (j != i) own.push_back(difference(c, chosen[j]));
+                    std::sort(own.begin(), own.end());
+                    s.clear();
+                    std::merge(others.begin(), others.end(), own.begin(), own.end(), std::back_inserter(s));
                     chosen[i] = c;
-                    const Score s = score();
                     if (s > best && text_as_legible(palette())) {
                         best = s;
                         pick = c;
@@ -140,8 +155,13 @@ void print_figures(const char* name, const Palette& p)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const bool check = argc == 2 && std::strcmp(argv[1], "--check") == 0;
+    if (argc > 1 && !check) {
+        std::fprintf(stderr, "usage: tintpuzzler-palette-search [--check]\n");
+        return 2;
+    }
     Search search;
     for (std::size_t i = 0; i < search.pegs.size(); ++i) {
         search.chosen[i] = candidate(game_palette[static_cast<std::size_t>(search.pegs[i])]);
@@ -187,6 +207,12 @@ int main()
         const auto a = static_cast<std::size_t>(t.text), b = static_cast<std::size_t>(t.background);
         std::printf("  %-7s on %-10s %5.2f -> %5.2f\n", colour_name(t.text), colour_name(t.background),
                     contrast_ratio(game_palette[a], game_palette[b]), contrast_ratio(found[a], found[b]));
+    }
+    // The table in the code is the one the search finds, or one of them changed without the other.
+    if (check && found != find_palette("distinct")->colours) {
+        std::fprintf(stderr, "tintpuzzler-palette-search: the distinct palette in platform/palette.h is not the one "
+                             "found: paste the table above into it\n");
+        return 1;
     }
     return 0;
 }
