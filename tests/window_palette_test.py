@@ -113,18 +113,34 @@ def f12_and_recording(binary, replay, server, workdir, config):
     return menu
 
 
-def starts(binary, server, workdir, config, args, want, what):
-    """Starts the game, checks the main menu's colours, and closes it; returns standard error."""
+def starts(binary, server, workdir, config, args, want, what, board=None):
+    """Starts the game, checks the main menu's colours (and with board, the
+    empty board's: those colours over its colour numbers), and closes it;
+    returns standard error."""
     game = Game(binary, server, workdir, args, config=config)
     try:
         game.keys("space")
         same(what, picture(game), want)
+        if board is not None:
+            game.keys("s")
+            same(what + ", the board", picture(game), board)
         return closed(game, what)
     finally:
         game.kill()
 
 
-def choices(binary, server, workdir, config, menu):
+def empty_board(replay, workdir):
+    """The colour numbers of the board a new game starts on, from the replay."""
+    folder = os.path.join(workdir, "empty-board")
+    script = os.path.join(workdir, "empty-board.txt")
+    with open(script, "w") as f:
+        f.write("<SPACE> S @shot board <ESC>\n")
+    subprocess.run([replay, "--shots", folder, script], capture_output=True, timeout=TIMEOUT)
+    with open(os.path.join(folder, "board.pgm"), "rb") as f:
+        return f.read()[len(b"P5\n640 350\n15\n"):]
+
+
+def choices(binary, replay, server, workdir, config, menu):
     numbers = numbers_of(menu)
     in_distinct = [DISTINCT[n] for n in numbers]
     starts(binary, server, workdir, config, [], in_distinct, "the remembered palette at the next start")
@@ -132,7 +148,8 @@ def choices(binary, server, workdir, config, menu):
     check(remembered(config) == "distinct\n", "--palette changes nothing remembered: %r" % remembered(config))
 
     fresh = os.path.join(workdir, "fresh")
-    starts(binary, server, workdir, fresh, ["--palette", "distinct"], in_distinct, "--palette distinct")
+    starts(binary, server, workdir, fresh, ["--palette", "distinct"], in_distinct, "--palette distinct",
+           [DISTINCT[n] for n in empty_board(replay, workdir)])
     check(remembered(fresh) is None, "--palette alone writes no file")
 
     # F12 from the last palette comes back to the first, and that is remembered too.
@@ -181,7 +198,7 @@ def visit(paths, server, workdir):
     binary = paths["tintpuzzler"]
     config = os.path.join(workdir, "player")
     menu = f12_and_recording(binary, paths["tintpuzzler-replay"], server, workdir, config)
-    choices(binary, server, workdir, config, menu)
+    choices(binary, paths["tintpuzzler-replay"], server, workdir, config, menu)
     unknown_name(binary, server.display)
 
 
