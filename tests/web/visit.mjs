@@ -32,13 +32,15 @@ export function checker() {
 // ---------------------------------------------------------------------------
 // The replay and its shot files
 
-// A function that runs one key script on the replay driver, each run with
-// its shot files in a folder of its own under WORK.
+// A function that runs one key script on the replay driver, with options
+// added to its command line, each run with its shot files in a folder of its
+// own under WORK.
 export function replayer(replayBin, work) {
   let runs = 0;
-  const replay = (script) => {
+  const replay = (script, options = []) => {
     const dir = path.join(work, `run${runs++}`);
-    const r = spawnSync(replayBin, ['--shots', dir, '--clock', String(CLOCK), '-'], { input: script, timeout: 120000 });
+    const args = ['--shots', dir, '--clock', String(CLOCK), ...options, '-'];
+    const r = spawnSync(replayBin, args, { input: script, timeout: 120000 });
     if (r.error) throw r.error;
     return { status: r.status, dir, stderr: String(r.stderr) };
   };
@@ -53,8 +55,8 @@ export function readPgm(file) {
   return data.subarray(header.length);
 }
 
-// An 8-bit RGB PNG, as the replay writes it, to colour numbers.
-function readPng(file) {
+// An 8-bit RGB PNG, as the replay writes it: W x H pixels, 3 bytes each.
+export function readPngRgb(file) {
   const data = fs.readFileSync(file);
   let pos = 8, width = 0, height = 0;
   const idat = [];
@@ -94,6 +96,12 @@ function readPng(file) {
       rgb[y * stride + i] = v & 255;
     }
   }
+  return rgb;
+}
+
+// The same PNG as colour numbers of the game's own palette.
+function readPng(file) {
+  const rgb = readPngRgb(file);
   const numbers = new Uint8Array(W * H);
   for (let i = 0; i < W * H; i++) {
     const colour = (rgb[3 * i] << 16) | (rgb[3 * i + 1] << 8) | rgb[3 * i + 2];

@@ -1,13 +1,19 @@
 // The browser build against the replay driver: one key script typed into
 // the page in headless Chromium and replayed by tintpuzzler-replay; at
 // every shot the page's picture must equal the replay's, pixel for pixel.
-// The winning row comes from a code breaker that plays the replay.
+// The winning row comes from a code breaker that plays the replay. On the
+// board the page's palette control redraws the picture in the distinct
+// palette, as the replay draws it with --palette distinct.
 //
 // Usage: node web_test.mjs WEB_DIR REPLAY_BIN
-import { countTimers, launch, serve } from '../../tools/web/browser.mjs';
-import { CLOCK, H, PALETTE, W, differences, finish, pageProbe, shot, startVisit } from './visit.mjs';
+import path from 'node:path';
 
-const { webDir, work, check, failures, script, reference } = startVisit('web_test.mjs', 'tint-web-');
+import { countTimers, launch, serve } from '../../tools/web/browser.mjs';
+import { CLOCK, H, PALETTE, W, canvasRgb, differences, finish, pageProbe, readPngRgb, shot, startVisit } from './visit.mjs';
+
+const { webDir, work, check, failures, replay, script, reference } = startVisit('web_test.mjs', 'tint-web-');
+const distinct = replay(script, ['--palette', 'distinct']);
+check(distinct.status === 0, `the replay plays the script in the distinct palette too (status ${distinct.status})`);
 
 // ---------------------------------------------------------------------------
 // The page
@@ -79,6 +85,24 @@ try {
     .map(([event, , got]) => `${JSON.stringify(event)} gave ${JSON.stringify(got)}`);
   check(wrongKeys.length === 0, `key events map to the window's key codes (${wrongKeys.join('; ')})`);
 
+  // The picture in the other palette: redrawn at once, no key needed, in the
+  // replay's colours for it, over the same colour numbers; the game, which
+  // gets no key from the control, carries on.
+  async function otherPalette(name) {
+    const numbers = await picture();
+    const frames = await page.evaluate(() => tintpuzzler.frames());
+    await page.click('#palette');
+    const redrawn = await page.evaluate((n) => tintpuzzler.frames() > n, frames);
+    const label = await page.textContent('#palette');
+    const drawn = await canvasRgb(page);
+    const classicPng = readPngRgb(path.join(reference.dir, `${name}.png`));
+    check(redrawn && label === 'distinct' && drawn.equals(readPngRgb(path.join(distinct.dir, `${name}.png`))) &&
+      !drawn.equals(classicPng), `${name}: the palette control redraws it at once as the replay draws it with --palette distinct (${label})`);
+    check(differences(await picture(), numbers) === 'equal', `${name}: the same colour numbers under both palettes`);
+    for (let n = 0; n < 10 && (await page.textContent('#palette')) !== 'classic'; n++) await page.click('#palette');
+    check((await canvasRgb(page)).equals(classicPng), `${name}: the control comes round to the game's own colours`);
+  }
+
   const tokens = script.replace(/#.*$/gm, '').split(/\s+/).filter(Boolean);
   let compared = 0;
   for (let i = 0; i < tokens.length; i++) {
@@ -89,6 +113,7 @@ try {
       const found = differences(await picture(), shot(reference.dir, name));
       check(found === 'equal', `${name}: the page equals the replay (${found})`);
       compared++;
+      if (name === 'three-rows') await otherPalette(name);
       if (name === 'menu') {
         const before = await page.evaluate(() => window.timersStarted);
         await page.waitForTimeout(1000);
