@@ -240,6 +240,13 @@ TEST(ScriptParser, ClockLineIsReadBeforeTheFirstKey)
         {"# clock +5\n", none, "script line 1: bad token '# clock +5': " + bad},
         {"# clock 7\n# clock -x\n# clock 99999999999999999999\n", none,
          "script line 3: bad token '# clock 99999999999999999999': " + bad},
+        // However long the line: its words decide, not how much of it is kept.
+        {"# clock tower, " + std::string(300, 'x') + "\n# clock 9\n", 9},
+        {"# clock 5" + std::string(300, ' ') + "and more\n", none},
+        {"# clock 5" + std::string(300, ' ') + "\n", 5},
+        {"# clock " + std::string(300, '0') + "5\n", 5},
+        {"# clock " + std::string(300, '9') + "\n", none,
+         "script line 1: bad token '# clock " + std::string(32, '9') + "...': " + bad},
     };
     for (const Case& c : cases) {
         Script s;

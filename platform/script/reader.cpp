@@ -164,6 +164,21 @@ struct Token {
     long line = 0;
     const char* bad = nullptr;  // why the first byte that no script may contain is there
     int last = -1;              // its last byte
+
+    // Takes the token's next byte. `number`: its leading zeros count for
+    // nothing, as they do after "<#", so that they take no room.
+    void add(int c, bool number)
+    {
+        ++length;
+        if (head.size() <= SHOWN) head += static_cast<char>(c);
+        const bool zero_before = (number && text == "0") || text == "<#0";
+        if (zero_before && c >= '0' && c <= '9')
+            text.back() = static_cast<char>(c);
+        else if (text.size() < TOKEN_KEPT)
+            text += static_cast<char>(c);
+        else
+            cut = true;
+    }
 };
 
 // What one step of reading came to.
@@ -248,17 +263,9 @@ bool ScriptReader::Reading::read_token(Token& t, bool number)
     t.line = line_;
     for (int c = in_.peek(); c >= 0 && !is_separator(c); c = in_.peek()) {
         in_.get();
-        ++t.length;
-        if (t.head.size() <= SHOWN) t.head += static_cast<char>(c);
+        t.add(c, number);
         if (t.bad == nullptr) t.bad = bad_byte(c);
         t.last = c;
-        const bool zero_before = (number && t.text == "0") || t.text == "<#0";
-        if (zero_before && c >= '0' && c <= '9')
-            t.text.back() = static_cast<char>(c);
-        else if (t.text.size() < TOKEN_KEPT)
-            t.text += static_cast<char>(c);
-        else
-            t.cut = true;
     }
     return true;
 }
@@ -378,32 +385,38 @@ Step ScriptReader::Reading::comment(std::string& error)
 }
 
 // A comment line before the first key or directive, where a recorded game
-// names its clock: "# clock SECONDS", the value as --clock takes it.
+// names its clock: "# clock SECONDS", the value as --clock takes it. Any
+// other words, however long the line runs, keep it the comment any '#' line is.
 Step ScriptReader::Reading::clock_comment(std::string& error)
 {
-    Token t;
-    t.start = in_.tell();
-    t.line = line_;
+    const std::string_view words = RECORDED_CLOCK_COMMENT;
+    Token line;   // for the message
+    Token value;  // the first word after "# clock"
+    line.line = line_;
+    int count = 0;        // of the words after "# clock"
+    bool apart = false;   // the byte before was a blank
     for (int c = in_.peek(); c >= 0 && !ends_line(c); c = in_.peek()) {
+        const std::size_t at = line.length;
+        // Another comment, or another word such as "clockwise".
+        if (at < words.size() ? c != words[at] : at == words.size() && !is_separator(c)) {
+            skip_line();
+            return Step::on;
+        }
         in_.get();
-        ++t.length;
-        if (t.head.size() <= SHOWN) t.head += static_cast<char>(c);
-        if (t.text.size() < TOKEN_KEPT)
-            t.text += static_cast<char>(c);
-        else
-            t.cut = true;
+        line.add(c, false);
+        if (at < words.size()) continue;
+        if (is_separator(c)) {
+            apart = true;
+            continue;
+        }
+        if (apart) ++count;
+        apart = false;
+        if (count == 1) value.add(c, true);
     }
-    std::string_view text = t.text;
-    if (!text.starts_with(RECORDED_CLOCK_COMMENT)) return Step::on;
-    std::string_view value = text.substr(RECORDED_CLOCK_COMMENT.size());
-    if (!value.empty() && !is_separator(value.front())) return Step::on;  // another word, such as "clockwise"
-    while (!value.empty() && is_separator(value.front())) value.remove_prefix(1);
-    while (!value.empty() && is_separator(value.back())) value.remove_suffix(1);
-    // Any other words keep the line a comment, as every '#' line is.
-    if (!t.cut && !number_shaped(value)) return Step::on;
+    if (count != 1 || !number_shaped(value.text)) return Step::on;
     std::int64_t seconds = 0;
-    if (t.cut || !parse_decimal(value, -MAX_CLOCK_SECONDS, MAX_CLOCK_SECONDS, seconds))
-        return fail(t, "the clock is a whole number of seconds from -9000000000000 to 9000000000000", error);
+    if (value.cut || !parse_decimal(value.text, -MAX_CLOCK_SECONDS, MAX_CLOCK_SECONDS, seconds))
+        return fail(line, "the clock is a whole number of seconds from -9000000000000 to 9000000000000", error);
     // The first clock line counts.
     if (!clock_) clock_ = static_cast<long>(seconds);
     return Step::on;
