@@ -59,7 +59,10 @@ const cli::Command command = {
     "virtual clock, with no window, and saves the screens that the script's\n"
     "@shot directives name.\n",
     "Exit status: the program's own (0 after Exit, 255 when graphics cannot start),\n"
-    "3 when the script runs out of keys, 2 for a usage error or a malformed script.\n",
+    "3 when the script runs out of keys, 2 for a usage error, a malformed script\n"
+    "(one that changed while it was replayed too), a script that is not a regular\n"
+    "file and runs past 1 GiB, or a script, shots folder or shot file that cannot\n"
+    "be read or written; a failure is said in one line on standard error.\n",
 };
 
 // One line on the error stream; false when it could not be written.
