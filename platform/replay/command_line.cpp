@@ -177,32 +177,38 @@ public:
     ScriptSource& source() { return *source_; }
 
 private:
+    // The message of a call that failed just now, with its reason.
+    static bool failed(std::string& error, const char* doing, const std::string& what, const char* after)
+    {
+        const int err = errno;
+        error = doing + what + after + ": " + std::strerror(err);
+        return false;
+    }
+
     bool take(int fd, const std::string& what, std::string& error)
     {
-        const auto failed = [&](const char* doing, const char* after) {
-            const int err = errno;
-            error = doing + what + after + ": " + std::strerror(err);
-            return false;
-        };
         struct stat st {};
         // A closed descriptor is an error here, before a temporary file could take its number.
-        if (::fstat(fd, &st) != 0) return failed("cannot read ", "");
-        if (S_ISREG(st.st_mode)) {
-            const off_t at = ::lseek(fd, 0, SEEK_CUR);
-            source_.emplace(fd, at > 0 ? static_cast<std::uint64_t>(at) : 0);
-            return true;
-        }
+        if (::fstat(fd, &st) != 0) return failed(error, "cannot read ", what, "");
+        if (!S_ISREG(st.st_mode)) return copy(fd, what, error);
+        const off_t at = ::lseek(fd, 0, SEEK_CUR);
+        source_.emplace(fd, at > 0 ? static_cast<std::uint64_t>(at) : 0);
+        return true;
+    }
+
+    // The copy ends at the end of input, or at a byte that makes the script
+    // malformed whatever follows, which the check then names with its line.
+    bool copy(int fd, const std::string& what, std::string& error)
+    {
         spool_ = std::tmpfile();
-        if (spool_ == nullptr) return failed("cannot copy ", " to a temporary file");
+        if (spool_ == nullptr) return failed(error, "cannot copy ", what, " to a temporary file");
         std::vector<char> buffer(65536);
         script::BadByteWatch watch;
         std::uint64_t copied = 0;
-        // The copy ends at the end of input, or at a byte that makes the script
-        // malformed whatever follows, which the check names with its line.
         for (bool clean = true; clean;) {
             const ssize_t n = ::read(fd, buffer.data(), buffer.size());
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return failed("cannot read ", "");
+            if (n < 0) return failed(error, "cannot read ", what, "");
             if (n == 0) break;
             const auto size = static_cast<std::size_t>(n);
             clean = watch.clean(std::string_view(buffer.data(), size)) == size;
@@ -212,9 +218,9 @@ private:
                 return false;
             }
             if (std::fwrite(buffer.data(), 1, size, spool_) != size)
-                return failed("cannot copy ", " to a temporary file");
+                return failed(error, "cannot copy ", what, " to a temporary file");
         }
-        if (std::fflush(spool_) != 0) return failed("cannot copy ", " to a temporary file");
+        if (std::fflush(spool_) != 0) return failed(error, "cannot copy ", what, " to a temporary file");
         source_.emplace(fileno(spool_), 0);
         return true;
     }
