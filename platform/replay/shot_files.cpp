@@ -79,11 +79,16 @@ private:
 
 // ".FILE.XXXXXXXXXXXX.tmp" with random letters and digits, so that no one
 // can make the name before we do; false with errno set when there is no
-// randomness to be had.
+// randomness to be had, or when the name would not fit where a signal
+// handler finds it (a file system may take longer names than NAME_MAX).
 bool temporary_name(const std::string& file, std::string& temp)
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char bytes[12];
+    if (file.size() + sizeof bytes + 6 >= sizeof in_flight_name) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
     for (std::size_t got = 0; got < sizeof bytes;) {
         const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
         if (n < 0 && errno == EINTR) continue;
@@ -211,7 +216,7 @@ bool ShotFolder::write_file(const std::string& file, std::string_view data, std:
                 return false;
             }
         }
-        // Made by us, so it fits: a name longer than a file name could not have been.
+        // temporary_name made it to fit.
         std::memcpy(in_flight_name, temp.c_str(), temp.size() + 1);
         in_flight_dir = fd_;
     }
