@@ -33,8 +33,8 @@ constexpr std::int64_t ADAPTER_LIMIT = 2147483647;
 // endless input is refused rather than filling the disk.
 constexpr std::uint64_t MAX_SCRIPT_COPY = std::uint64_t{1} << 30;
 
-// The usage line is the one the replay's users know: --help and the later
-// --palette stay out of it.
+// The usage line is the one the replay's contract gives, which tests outside
+// the project read: --help and --palette stay out of it.
 const cli::Option option_table[] = {
     {"--shots", cli::Kind::value, "DIR", "write the shots into DIR (created if missing)"},
     {"--clock", cli::Kind::value, "SECONDS",

@@ -17,7 +17,9 @@ namespace tp::script {
 // The bytes of a script: a text in memory, or a seekable file read through
 // a small window. A file is read in blocks; a block read again must hold
 // what it held the first time, else the file has changed under the reader
-// and its reading ends there.
+// and its reading ends there. Only a hash of each block is kept, which a
+// writer could forge: that would replay keys it might as well have written
+// first, and shot names are checked again where they are used.
 class ScriptSource {
 public:
     explicit ScriptSource(std::string_view text);
