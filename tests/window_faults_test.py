@@ -3,10 +3,9 @@
 close message or destroyed by another program, SIGINT, SIGTERM and SIGHUP,
 each arriving while the board is drawn, during the win display's flash, in
 the settings value picker and at the settings error box, and after a flood
-of ten thousand keys. Each ends the
-program at once with status 0 and leaves nothing running; a recording
-closed by SIGHUP is finished. Waiting at the
-error box and in the flash uses no CPU. On a screen smaller than the picture
+of ten thousand keys. Each ends the program at once with status 0 and
+leaves nothing running; a recording closed by SIGHUP is finished. Waiting
+at the error box and in the flash uses no CPU. On a screen smaller than the picture
 the window opens on the screen.
 (A start with no display is the window test's.)
 

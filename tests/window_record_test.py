@@ -192,8 +192,6 @@ def failed_writes(binary, replay, server, workdir):
             game.kill()
         check(status == 0 and err.count(target) == 1 and reason in err and len(err.splitlines()) == 1,
               "%s: the game goes on and the message names the file once: %r %r" % (name, status, err))
-    if limit is None:
-        return
     text = open(sized).read()
     check(len(text) < 150 and re.search(r"\n@wait \d+ \S+\n\Z", text),
           "a file-size limit: the recording ends with the last whole line: %r" % text)
