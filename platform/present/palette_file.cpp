@@ -16,6 +16,7 @@
 #include <unistd.h>
 #endif
 
+#include "platform/files/write_all.h"
 #include "platform/palette.h"
 
 namespace tp::present {
@@ -168,18 +169,8 @@ bool write_new(const std::string& path, const std::string& text, bool& taken, st
         why = std::strerror(errno);
         return false;
     }
-    std::size_t put = 0;
-    bool ok = true;
-    while (ok && put < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + put, text.size() - put);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            why = n < 0 ? std::strerror(errno) : "nothing written";
-            ok = false;
-        } else {
-            put += static_cast<std::size_t>(n);
-        }
-    }
+    bool ok = files::write_all(fd, text);
+    if (!ok) why = std::strerror(errno);
     if (::close(fd) != 0 && ok) {
         why = std::strerror(errno);
         ok = false;
@@ -223,7 +214,7 @@ std::string palette_file()
     const std::string appdata = environment(L"APPDATA");
     return appdata.empty() ? std::string() : joined(joined(appdata, "tintpuzzler"), "palette");
 #else
-    // The base directory specification asks for an absolute path and says to ignore any other.
+    // Only an absolute path names a configuration folder; any other is ignored.
     if (const std::string config = environment("XDG_CONFIG_HOME"); config.starts_with('/'))
         return joined(joined(config, "tintpuzzler"), "palette");
     const std::string home = environment("HOME");

@@ -11,6 +11,7 @@
 #include <io.h>
 #endif
 
+#include "platform/files/write_all.h"
 #include "platform/keys.h"
 #include "platform/script/format.h"
 
@@ -38,22 +39,6 @@ constexpr int OPEN_FLAGS = O_WRONLY | O_BINARY | O_NOINHERIT;
 // rather than the window never opening.
 constexpr int OPEN_FLAGS = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 #endif
-
-// Writes everything, over short writes; false at the first failure, with errno set.
-bool write_all(int fd, const char* p, std::size_t n)
-{
-    while (n > 0) {
-        const auto w = write(fd, p, static_cast<unsigned>(std::min<std::size_t>(n, 1U << 30)));
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            if (w == 0) errno = EIO;
-            return false;
-        }
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -129,7 +114,7 @@ void Recording::put(const std::string& text)
         pending_ += text;
         return;
     }
-    if (write_all(fd_, text.data(), text.size())) {
+    if (files::write_all(fd_, text)) {
         written_ += static_cast<std::int64_t>(text.size());
         return;
     }

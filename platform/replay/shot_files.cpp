@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "platform/cp437.h"
+#include "platform/files/write_all.h"
 #include "platform/render.h"
 #include "platform/replay/png.h"
 
@@ -115,22 +116,6 @@ std::string dangling_link(const std::string& dir)
     return {};
 }
 
-// Every byte, through short writes and interruptions.
-bool write_all(int fd, std::string_view data)
-{
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // The text screen as 25 lines of 80 characters in UTF-8, each ending "\n".
 const std::string& text_shot(const Display& d, std::string& out)
 {
@@ -220,7 +205,7 @@ bool ShotFolder::write_file(const std::string& file, std::string_view data, std:
         std::memcpy(in_flight_name, temp.c_str(), temp.size() + 1);
         in_flight_dir = fd_;
     }
-    bool ok = write_all(fd, data);
+    bool ok = files::write_all(fd, data);
     int err = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
