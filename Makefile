@@ -173,7 +173,7 @@ screenshots: build
 	./$(BUILD)/tintpuzzler-screenshot --beside $(BUILD)/shots-distinct/board.png $(BUILD)/shots-classic/board.png \
 	  docs/screenshots/palettes.png 480
 
-# The search that chose the "distinct" palette's pegs (a few seconds, the same
+# The search that chose the "distinct" palette's pegs (about ten seconds, the same
 # table every run): its table and figures go into platform/palette.h.
 palette-search: build
 	@cmake --build $(BUILD) --target tintpuzzler-palette-search

@@ -23,17 +23,20 @@ inline constexpr std::array<NamedPalette, 2> palettes = {{
     {"classic",
      {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55,
       0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF}},
-    // The pegs chosen by tools/palette_search.cpp (make palette-search) so
-    // that every pair stays apart to normal vision and to each dichromacy.
+    // The pegs chosen by tools/palette_search.cpp (make palette-search): of
+    // those whose every pair stays apart to normal vision and to each
+    // dichromacy, the ones that look most like the game's own. Red and cyan
+    // stay; yellow turns towards lime and green greys, as parting from white
+    // and from cyan under tritanopia demands.
     // Closest pegs, CIEDE2000, with the game's own colours beside:
-    //   normal        blue / magenta   21.9   (blue / magenta 22.5)
-    //   deuteranopia  magenta / cyan   21.8   (green / red 19.0)
-    //   protanopia    green / cyan     21.8   (blue / magenta 9.2)
-    //   tritanopia    yellow / white   20.4   (green / cyan 6.5)
+    //   normal        blue / magenta   25.9   (blue / magenta 22.5)
+    //   deuteranopia  magenta / cyan   20.2   (green / red 19.0)
+    //   protanopia    blue / magenta   20.2   (blue / magenta 9.2)
+    //   tritanopia    green / cyan     20.2   (green / cyan 6.5)
     // The other entries are the game's own.
     {"distinct",
-     {0x000000, 0x4A006D, 0x798759, 0x13A3A0, 0x831604, 0xA200E7, 0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55,
-      0x55FFFF, 0xFF5555, 0xFF55FF, 0xACF501, 0xFFFFFF}},
+     {0x000000, 0x0E0090, 0x839758, 0x00AAAA, 0xAA0000, 0xAB2EDD, 0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55,
+      0x55FFFF, 0xFF5555, 0xFF55FF, 0xAFF900, 0xFFFFFF}},
 }};
 
 inline constexpr std::size_t palette_count = palettes.size();

@@ -140,10 +140,10 @@ TEST(Palettes, TheDistinctPegsStayApartUnderEveryVision)
     ASSERT_NE(distinct, nullptr);
     const Palette& p = distinct->colours;
     const Closest want[] = {
-        {Vision::normal, tp::BLUE, tp::MAGENTA, 21.9},
-        {Vision::deuteranopia, tp::MAGENTA, tp::CYAN, 21.8},
-        {Vision::protanopia, tp::GREEN, tp::CYAN, 21.8},
-        {Vision::tritanopia, tp::YELLOW, tp::WHITE, 20.4},
+        {Vision::normal, tp::BLUE, tp::MAGENTA, 25.9},
+        {Vision::deuteranopia, tp::MAGENTA, tp::CYAN, 20.2},
+        {Vision::protanopia, tp::BLUE, tp::MAGENTA, 20.2},
+        {Vision::tritanopia, tp::GREEN, tp::CYAN, 20.2},
     };
     for (const Closest& w : want) {
         const ClosestPair got = closest_pegs(p, w.vision);

@@ -1,19 +1,39 @@
-// Searches for the "distinct" palette's peg colours: black and white stay;
-// each other peg keeps its name (within 30 degrees of the game's hue in
-// CIELAB and nearer it than any other peg's, chroma at least 25); text keeps
-// most of the contrast it has in the game's own palette; and the smallest CIEDE2000 difference between any two pegs, under
-// normal vision and each simulated dichromacy, is as large as it can be made.
+// Searches for the "distinct" palette's peg colours: of the palettes every
+// player can tell apart, the one that looks most like the game's own.
 //
-// Coordinate ascent from many seeded starts on a coarse grid of sRGB, then a
-// fine search around the best: the same table every run. Prints the palette
-// entries to paste into platform/palette.h, with the figures; with --check,
-// fails when the table there is not the one found.
+// What every palette must keep: black and white stay; each other peg keeps
+// its name (within 30 degrees of the game's hue in CIELAB and nearer it than
+// any other peg's, chroma at least 25); text keeps most of the contrast it
+// has in the game's own palette; and every pair of pegs differs by at least
+// min_difference (CIEDE2000) under normal vision and each simulated
+// dichromacy.
+//
+// Among those it takes the smallest sum, over the six pegs it may change, of
+// the CIEDE2000 difference between the peg and the game's own colour of that
+// name, under normal vision: how far each peg looks from the colour a player
+// knows, in the unit the limits use. A sum, not the largest change, so a peg
+// that need not move keeps the game's own colour exactly. (A measure that
+// counts lost chroma and hue in full and lightness at half picks nearly the
+// same green and yellow: the limits leave them no room. Yellow must turn
+// towards lime to part from white under tritanopia, as its text on light
+// grey keeps it from darkening; green must lose chroma to part from cyan
+// under tritanopia and from red under deuteranopia.)
+//
+// Each peg starts at the colour nearest the game's own that keeps apart from
+// black and white and legible on them; then annealing, a peg moving a few
+// sRGB steps at a time, with pairs too close and illegible text as a penalty
+// (so that pegs can pass one another); then every 8-bit colour around the
+// best, narrowing, until no peg can move without breaking a limit or looking
+// less like the game's. A fixed seed: the same table every run. Prints the
+// palette entries to paste into platform/palette.h, with the figures; with
+// --check, fails when the table there is not the one found.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -29,31 +49,55 @@ using namespace tp::colour;
 
 constexpr double max_hue_shift = 30.0;
 constexpr double min_chroma = 25.0;
-constexpr int coarse_step = 15;  // 18 levels a channel
-constexpr int starts = 64;
+// 20 with a margin, so that no figure beside the table rounds down to 20.0.
+// Yellow and white under tritanopia cannot pass 20.4 with yellow's text legible.
+constexpr double min_difference = 20.2;
+
 constexpr std::uint32_t seed = 20091;
+constexpr long annealing_steps = 100000;
+constexpr double hottest = 4.0, coldest = 0.01;  // in units of summed CIEDE2000
+constexpr int widest_move = 24;                  // sRGB steps a channel, shrinking as it cools
+// What a unit of shortfall costs while annealing, in summed CIEDE2000.
+constexpr double annealing_penalty = 50;
+// Text contrast is a ratio: a hundredth of it weighs as one unit of difference.
+constexpr double contrast_weight = 100;
+constexpr double infinite = std::numeric_limits<double>::infinity();
+
+// The game's own colours in CIELAB, worked out once.
+const std::array<Lab, 16>& game_lab()
+{
+    static const std::array<Lab, 16> labs = [] {
+        std::array<Lab, 16> l{};
+        for (std::size_t i = 0; i < l.size(); ++i) l[i] = lab_seen(game_palette[i]);
+        return l;
+    }();
+    return labs;
+}
+
+const Lab& own_colour(int colour_number) { return game_lab()[static_cast<std::size_t>(colour_number)]; }
 
 struct Candidate {
     std::uint32_t rgb;
     std::array<Lab, 4> seen;  // under each of `visions`
+    double unlike;            // CIEDE2000 from the game's own colour of its name
 };
 
-Candidate candidate(std::uint32_t rgb)
+Candidate candidate(std::uint32_t rgb, int colour_number)
 {
-    Candidate c{rgb, {}};
+    Candidate c{rgb, {}, 0};
     for (std::size_t v = 0; v < visions.size(); ++v) c.seen[v] = lab_seen(rgb, visions[v]);
+    c.unlike = ciede2000(c.seen[0], own_colour(colour_number));
     return c;
 }
 
-bool keeps_its_name(std::uint32_t rgb, int colour_number)
+bool keeps_its_name(const Lab& lab, int colour_number)
 {
-    const Lab lab = lab_seen(rgb);
     const double hue = hue_degrees(lab);
-    const double shift = hue_distance(hue, hue_degrees(lab_seen(game_palette[static_cast<std::size_t>(colour_number)])));
+    const double shift = hue_distance(hue, hue_degrees(own_colour(colour_number)));
     if (chroma(lab) < min_chroma || shift > max_hue_shift) return false;
     // Nearer its own hue than any other peg's, so that it still looks like itself.
     for (int other : peg_colours()) {
-        const Lab o = lab_seen(game_palette[static_cast<std::size_t>(other)]);
+        const Lab& o = own_colour(other);
         if (other != colour_number && chroma(o) > min_chroma && hue_distance(hue, hue_degrees(o)) < shift) return false;
     }
     return true;
@@ -61,14 +105,36 @@ bool keeps_its_name(std::uint32_t rgb, int colour_number)
 
 double difference(const Candidate& a, const Candidate& b)
 {
-    double d = 1e9;
+    double d = infinite;
     for (std::size_t v = 0; v < visions.size(); ++v) d = std::min(d, ciede2000(a.seen[v], b.seen[v]));
     return d;
 }
 
-// The pegs' differences, each the smallest under any vision, smallest first:
-// compared as a whole, so among equal minima the one with the larger runner-up wins.
-using Score = std::vector<double>;
+double shortfall(const Candidate& a, const Candidate& b) { return std::max(0.0, min_difference - difference(a, b)); }
+
+// How far the text falls short of text_as_legible, weighed as a shortfall.
+double illegibility(const Palette& p)
+{
+    double short_by = 0;
+    for (const TextPair& t : text_pairs) {
+        const auto text = static_cast<std::size_t>(t.text), background = static_cast<std::size_t>(t.background);
+        short_by += std::max(0.0, kept_contrast * contrast_ratio(game_palette[text], game_palette[background]) -
+                                      contrast_ratio(p[text], p[background]));
+    }
+    return contrast_weight * short_by;
+}
+
+struct Score {
+    double shortfall;  // pairs closer than min_difference and illegible text: 0 when every limit holds
+    double unlike;     // summed over the pegs
+
+    // Any shortfall counts before any likeness.
+    bool better_than(const Score& o) const
+    {
+        return shortfall < o.shortfall || (shortfall == o.shortfall && unlike < o.unlike);
+    }
+    double energy() const { return unlike + annealing_penalty * shortfall; }
+};
 
 struct Search {
     std::array<int, 8> pegs = peg_colours();
@@ -82,41 +148,59 @@ struct Search {
         return p;
     }
 
+    bool is_free(int colour_number) const
+    {
+        return std::any_of(free.begin(), free.end(), [&](std::size_t i) { return pegs[i] == colour_number; });
+    }
+
     Score score() const
     {
-        Score s;
-        for (std::size_t i = 0; i < chosen.size(); ++i)
-            for (std::size_t j = i + 1; j < chosen.size(); ++j) s.push_back(difference(chosen[i], chosen[j]));
-        std::sort(s.begin(), s.end());
+        Score s{illegibility(palette()), 0};
+        for (std::size_t i = 0; i < chosen.size(); ++i) {
+            s.unlike += chosen[i].unlike;
+            for (std::size_t j = i + 1; j < chosen.size(); ++j) s.shortfall += shortfall(chosen[i], chosen[j]);
+        }
         return s;
     }
 
-    // Each free peg in turn takes the best of its candidates, until none improves.
-    Score ascend(const std::vector<std::vector<Candidate>>& options)
+    // Apart from the pegs that stay, and legible on them: what no move of the other pegs can mend.
+    bool usable(const Candidate& c, int colour_number) const
     {
-        Score best = score();
+        for (std::size_t j = 0; j < chosen.size(); ++j)
+            if (!is_free(pegs[j]) && difference(c, chosen[j]) < min_difference) return false;
+        Palette p = game_palette;
+        p[static_cast<std::size_t>(colour_number)] = c.rgb;
+        for (const TextPair& t : text_pairs) {
+            const auto text = static_cast<std::size_t>(t.text), background = static_cast<std::size_t>(t.background);
+            const bool ours = (t.text == colour_number && !is_free(t.background)) ||
+                              (t.background == colour_number && !is_free(t.text));
+            if (ours && contrast_ratio(p[text], p[background]) <
+                            kept_contrast * contrast_ratio(game_palette[text], game_palette[background]))
+                return false;
+        }
+        return true;
+    }
+
+    // Each free peg in turn takes the best of its candidates, until none improves.
+    Score descend(const std::vector<std::vector<Candidate>>& options)
+    {
         for (bool improved = true; improved;) {
             improved = false;
             for (std::size_t k = 0; k < free.size(); ++k) {
                 const std::size_t i = free[k];
-                // The pairs without peg i stay as they are while it changes: worked out once.
-                Score others;
-                for (std::size_t a = 0; a < chosen.size(); ++a)
-                    for (std::size_t b = a + 1; b < chosen.size(); ++b)
-                        if (a != i && b != i) others.push_back(difference(chosen[a], chosen[b]));
-                std::sort(others.begin(), others.end());
-                Score own, s;
-                const Candidate kept = chosen[i];
-                Candidate pick = kept;
-                for (const Candidate& c : options[k]) {
-                    own.clear();
-                    for (std::size_t j = 0; j < chosen.size(); ++j)
-                        if (j != i) own.push_back(difference(c, chosen[j]));
-                    std::sort(own.begin(), own.end());
-                    s.clear();
-                    std::merge(others.begin(), others.end(), own.begin(), own.end(), std::back_inserter(s));
+                // What peg i adds to the score; the pairs without it stay as they are.
+                const auto own = [&](const Candidate& c) {
                     chosen[i] = c;
-                    if (s > best && text_as_legible(palette())) {
+                    Score s{illegibility(palette()), c.unlike};
+                    for (std::size_t j = 0; j < chosen.size(); ++j)
+                        if (j != i) s.shortfall += shortfall(c, chosen[j]);
+                    return s;
+                };
+                Candidate pick = chosen[i];
+                Score best = own(pick);
+                for (const Candidate& c : options[k]) {
+                    const Score s = own(c);
+                    if (s.better_than(best)) {
                         best = s;
                         pick = c;
                         improved = true;
@@ -125,7 +209,7 @@ struct Search {
                 chosen[i] = pick;
             }
         }
-        return best;
+        return score();
     }
 };
 
@@ -138,7 +222,7 @@ std::vector<Candidate> grid_around(std::uint32_t centre, int reach, int step, in
         for (int g = std::max(0, g0 - reach); g <= std::min(255, g0 + reach); g += step)
             for (int b = std::max(0, b0 - reach); b <= std::min(255, b0 + reach); b += step) {
                 const auto rgb = static_cast<std::uint32_t>(r << 16 | g << 8 | b);
-                if (keeps_its_name(rgb, colour_number)) out.push_back(candidate(rgb));
+                if (keeps_its_name(lab_seen(rgb), colour_number)) out.push_back(candidate(rgb, colour_number));
             }
     return out;
 }
@@ -164,42 +248,94 @@ int main(int argc, char** argv)
     }
     Search search;
     for (std::size_t i = 0; i < search.pegs.size(); ++i) {
-        search.chosen[i] = candidate(game_palette[static_cast<std::size_t>(search.pegs[i])]);
+        search.chosen[i] = candidate(game_palette[static_cast<std::size_t>(search.pegs[i])], search.pegs[i]);
         if (search.pegs[i] != BLACK && search.pegs[i] != WHITE) search.free.push_back(i);
     }
-    std::vector<std::vector<Candidate>> coarse;
-    for (std::size_t i : search.free) coarse.push_back(grid_around(0x808080, 128, coarse_step, search.pegs[i]));
 
-    // The game's own colours are the first start; the rest are drawn at random.
+    // A peg the pegs that stay rule out starts at the nearest colour they
+    // allow, out of every 8-bit colour: where yellow keeps apart from white
+    // is a sliver that a coarser grid misses.
+    std::vector<std::size_t> ruled_out;
+    for (std::size_t i : search.free)
+        if (!search.usable(search.chosen[i], search.pegs[i])) ruled_out.push_back(i);
+    std::vector<double> nearest(search.chosen.size(), infinite);
+    for (std::uint32_t rgb = 0; !ruled_out.empty() && rgb <= 0xFFFFFF; ++rgb) {
+        const Lab lab = lab_seen(rgb);
+        if (chroma(lab) < min_chroma) continue;
+        for (std::size_t i : ruled_out) {
+            const int number = search.pegs[i];
+            if (!keeps_its_name(lab, number) || ciede2000(lab, own_colour(number)) >= nearest[i]) continue;
+            const Candidate c = candidate(rgb, number);
+            if (!search.usable(c, number)) continue;
+            nearest[i] = c.unlike;
+            search.chosen[i] = c;
+        }
+    }
+
     std::mt19937 random(seed);
-    Score best = search.ascend(coarse);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    Score now = search.score(), best = now;
     std::array<Candidate, 8> best_chosen = search.chosen;
-    for (int s = 1; s < starts; ++s) {
-        for (std::size_t k = 0; k < search.free.size(); ++k)
-            search.chosen[search.free[k]] = coarse[k][random() % coarse[k].size()];
-        if (!text_as_legible(search.palette())) continue;
-        const Score found = search.ascend(coarse);
-        if (found > best) {
-            best = found;
-            best_chosen = search.chosen;
+    for (long step = 0; step < annealing_steps; ++step) {
+        const double cooled = static_cast<double>(step) / annealing_steps;
+        const double temperature = hottest * std::pow(coldest / hottest, cooled);
+        const int reach = std::max(1, static_cast<int>(widest_move * (1 - cooled)));
+        const std::size_t i = search.free[random() % search.free.size()];
+        const Candidate kept = search.chosen[i];
+        int channel[3];
+        for (int c = 0; c < 3; ++c)
+            channel[c] = std::clamp(static_cast<int>(kept.rgb >> (16 - 8 * c) & 0xFF) +
+                                        static_cast<int>(random() % static_cast<unsigned>(2 * reach + 1)) - reach,
+                                    0, 255);
+        const auto rgb = static_cast<std::uint32_t>(channel[0] << 16 | channel[1] << 8 | channel[2]);
+        if (rgb == kept.rgb || !keeps_its_name(lab_seen(rgb), search.pegs[i])) continue;
+        const Candidate moved = candidate(rgb, search.pegs[i]);
+        if (!search.usable(moved, search.pegs[i])) continue;
+        search.chosen[i] = moved;
+        const Score s = search.score();
+        const double worse = s.energy() - now.energy();
+        if (worse <= 0 || unit(random) < std::exp(-worse / temperature)) {
+            now = s;
+            if (now.better_than(best)) {
+                best = now;
+                best_chosen = search.chosen;
+            }
+        } else {
+            search.chosen[i] = kept;
         }
     }
 
     // Every 8-bit colour near the best: narrowing until nothing moves.
     search.chosen = best_chosen;
-    for (int reach : {coarse_step, 4, 2}) {
+    for (auto [reach, step] : {std::pair{8, 2}, {4, 1}, {2, 1}}) {
         std::vector<std::vector<Candidate>> fine;
         for (std::size_t k = 0; k < search.free.size(); ++k) {
             const std::size_t i = search.free[k];
-            fine.push_back(grid_around(search.chosen[i].rgb, reach, 1, search.pegs[i]));
+            fine.push_back(grid_around(search.chosen[i].rgb, reach, step, search.pegs[i]));
         }
-        best = search.ascend(fine);
+        best = search.descend(fine);
+    }
+    if (best.shortfall > 0 || !text_as_legible(search.palette())) {
+        std::fprintf(stderr, "tintpuzzler-palette-search: found no palette whose pegs all stay %.1f apart with the "
+                             "text legible\n", min_difference);
+        return 1;
     }
 
     const Palette found = search.palette();
-    std::printf("distinct palette, smallest difference under any vision %.2f\n", best.front());
+    std::printf("distinct palette, summed CIEDE2000 from the game's own pegs %.2f\n", best.unlike);
     for (std::size_t i = 0; i < found.size(); ++i)
         std::printf("0x%06X,%s", found[i], i % 8 == 7 ? "\n" : " ");
+    std::printf("pegs, the game's own -> distinct (CIELAB, normal vision):\n");
+    for (std::size_t i = 0; i < search.pegs.size(); ++i) {
+        const int number = search.pegs[i];
+        const Lab& was = own_colour(number);
+        const Lab& now_seen = search.chosen[i].seen[0];
+        std::printf("  %-8s %06X -> %06X  hue %5.1f -> %5.1f  chroma %5.1f -> %5.1f  L %5.1f -> %5.1f  "
+                    "difference %4.1f\n",
+                    colour_name(number), game_palette[static_cast<std::size_t>(number)], search.chosen[i].rgb,
+                    hue_degrees(was), hue_degrees(now_seen), chroma(was), chroma(now_seen), was.l, now_seen.l,
+                    search.chosen[i].unlike);
+    }
     print_figures("classic", game_palette);
     print_figures("distinct", found);
     std::printf("text contrast (classic -> distinct):\n");
