@@ -77,7 +77,7 @@ std::string key_token(int code);
 std::string key_line(std::int64_t wait_ms, std::string_view token);
 
 // The comment line, "# clock SECONDS", by which a recorded script names the
-// clock its game ran on; recorded_clock reads it back.
+// clock its game ran on; ScriptReader::clock reads it back.
 std::string clock_line(long seconds);
 
 }  // namespace tp::script
