@@ -133,9 +133,9 @@ std::size_t BadByteWatch::clean(std::string_view bytes)
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (in_comment_) {
             // Only a line break matters in a comment, however long it runs.
-            const std::size_t lf = bytes.find('\n', i);
-            i = std::min(lf, bytes.substr(0, lf).find('\r', i));
-            if (i == bytes.npos) break;
+            const auto end = std::find_if(bytes.begin() + i, bytes.end(), [](char b) { return ends_line(b); });
+            if (end == bytes.end()) break;
+            i = static_cast<std::size_t>(end - bytes.begin());
             in_comment_ = false;
             token_start_ = true;
         } else if (is_separator(c)) {
@@ -171,6 +171,8 @@ struct Token {
     {
         ++length;
         if (head.size() <= SHOWN) head += static_cast<char>(c);
+        if (bad == nullptr) bad = bad_byte(c);
+        last = c;
         const bool zero_before = (number && text == "0") || text == "<#0";
         if (zero_before && c >= '0' && c <= '9')
             text.back() = static_cast<char>(c);
@@ -218,6 +220,8 @@ private:
     bool changed(std::string& error);
     // The source ended before the script did: it cannot be read, or it changed.
     bool stopped() const { return in_.read_error() != 0 || in_.changed(); }
+    // The key at `line` with the @shot directives before it; emit adds its code and wait.
+    void hand_over(ScriptKey& key, long line) const;
     Step emit(ScriptKey& key, int code, long line);
 
     ScriptSource& in_;
@@ -264,8 +268,6 @@ bool ScriptReader::Reading::read_token(Token& t, bool number)
     for (int c = in_.peek(); c >= 0 && !is_separator(c); c = in_.peek()) {
         in_.get();
         t.add(c, number);
-        if (t.bad == nullptr) t.bad = bad_byte(c);
-        t.last = c;
     }
     return true;
 }
@@ -293,8 +295,7 @@ Step ScriptReader::Reading::fail_word(const char* why, std::string& error)
     in_.seek(word_start_);
     for (int c = in_.peek(); c >= 0 && !is_separator(c) && t.length <= SHOWN; c = in_.peek()) {
         in_.get();
-        t.head += static_cast<char>(c);
-        ++t.length;
+        t.add(c, false);
     }
     return fail(t, why, error);
 }
@@ -309,15 +310,20 @@ bool ScriptReader::Reading::changed(std::string& error)
     return false;
 }
 
-Step ScriptReader::Reading::emit(ScriptKey& key, int code, long line)
+void ScriptReader::Reading::hand_over(ScriptKey& key, long line) const
 {
     key = ScriptKey{};
-    key.code = static_cast<unsigned char>(code);
-    key.wait_ms = pending_wait_;
     key.line = line;
     key.shots_from = shots_from_;
     key.shots_to = shots_to_;
     key.shots_line = shots_line_;
+}
+
+Step ScriptReader::Reading::emit(ScriptKey& key, int code, long line)
+{
+    hand_over(key, line);
+    key.code = static_cast<unsigned char>(code);
+    key.wait_ms = pending_wait_;
     pending_wait_ = 0;
     shots_from_ = shots_to_ = 0;
     return Step::key;
@@ -368,12 +374,8 @@ Step ScriptReader::Reading::word_character(ScriptKey& key, std::string& error)
 Step ScriptReader::Reading::end_of_script(ScriptKey& key, std::string& error)
 {
     if (stopped()) return fail(Token{}, "", error);
-    key = ScriptKey{};
+    hand_over(key, line_);
     key.end = true;
-    key.line = line_;
-    key.shots_from = shots_from_;
-    key.shots_to = shots_to_;
-    key.shots_line = shots_line_;
     return Step::key;
 }
 
