@@ -34,6 +34,14 @@ char in_flight_name[NAME_MAX + 1];
 
 const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
+sigset_t ending_signal_set()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : ending_signals) sigaddset(&set, sig);
+    return set;
+}
+
 // Ends the run as the signal would have, without the temporary file.
 extern "C" void remove_in_flight(int sig)
 {
@@ -53,8 +61,7 @@ void remove_in_flight_on_signals()
         if (::sigaction(sig, nullptr, &was) != 0 || was.sa_handler != SIG_DFL) continue;
         struct sigaction now {};
         now.sa_handler = remove_in_flight;
-        sigemptyset(&now.sa_mask);
-        for (int other : ending_signals) sigaddset(&now.sa_mask, other);
+        now.sa_mask = ending_signal_set();
         ::sigaction(sig, &now, nullptr);
     }
 }
@@ -65,9 +72,7 @@ class SignalsHeld {
 public:
     SignalsHeld()
     {
-        sigset_t set;
-        sigemptyset(&set);
-        for (int sig : ending_signals) sigaddset(&set, sig);
+        const sigset_t set = ending_signal_set();
         ::pthread_sigmask(SIG_BLOCK, &set, &was_);
     }
     ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &was_, nullptr); }
