@@ -91,10 +91,6 @@ bool temporary_name(const std::string& file, std::string& temp)
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char bytes[12];
-    if (file.size() + sizeof bytes + 6 >= sizeof in_flight_name) {
-        errno = ENAMETOOLONG;
-        return false;
-    }
     for (std::size_t got = 0; got < sizeof bytes;) {
         const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
         if (n < 0 && errno == EINTR) continue;
@@ -104,6 +100,10 @@ bool temporary_name(const std::string& file, std::string& temp)
     temp = "." + file + ".";
     for (unsigned char b : bytes) temp += letters[b % (sizeof letters - 1)];
     temp += ".tmp";
+    if (temp.size() >= sizeof in_flight_name) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
     return true;
 }
 
