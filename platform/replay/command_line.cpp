@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/cli/options.h"
+#include "platform/files/write_all.h"
 #include "platform/palette.h"
 #include "platform/replay/replay.h"
 #include "platform/script/decimal.h"
@@ -217,10 +218,9 @@ private:
                 error = what + " is longer than 1 GiB";
                 return false;
             }
-            if (std::fwrite(buffer.data(), 1, size, spool_) != size)
+            if (!files::write_all(fileno(spool_), std::string_view(buffer.data(), size)))
                 return failed(error, "cannot copy ", what, " to a temporary file");
         }
-        if (std::fflush(spool_) != 0) return failed(error, "cannot copy ", what, " to a temporary file");
         source_.emplace(fileno(spool_), 0);
         return true;
     }
