@@ -89,7 +89,6 @@ struct Invocation {
     Options options;
     std::string script_path;
     bool have_script = false;
-    bool clock_given = false;
 };
 
 // Takes one option's value or the script; empty, or why not.
@@ -110,7 +109,7 @@ std::string take(Invocation& call, const cli::Option* option, std::string_view v
         if (!parse_decimal(value, -MAX_CLOCK_SECONDS, MAX_CLOCK_SECONDS, number))
             return "--clock needs a whole number of seconds, not '" + std::string(value) + "'";
         call.options.clock = static_cast<long>(number);
-        call.clock_given = true;
+        call.options.clock_from_script = false;
     } else if (name == "--palette") {
         const int index = palette_index(value);
         if (index < 0) return "no palette named '" + std::string(value) + "' (there are " + palette_names() + ")";
@@ -248,13 +247,12 @@ int main_with(Program program, int argc, const char* const* argv, const Streams&
     std::signal(SIGXFSZ, SIG_IGN);
     Invocation call;
     call.options.keep_shots = false;  // the files are the output; no need to hold every screen
+    // A recorded game brings the clock it was played on; --clock still wins.
+    call.options.clock_from_script = true;
     if (const std::optional<int> status = read_command_line(argc, argv, streams, call)) return *status;
 
     ScriptFile script;
     if (std::string why; !script.open(call.script_path, streams.in, why)) return error(streams.err, why);
-
-    // A recorded game brings the clock it was played on; --clock still wins.
-    call.options.clock_from_script = !call.clock_given;
     return report(run(program, script.source(), call.options), streams.err);
 }
 
