@@ -5,9 +5,6 @@ var Tint = {
   keys: [],
   waker: null,
   running: false,
-  frames: 0,
-  firstFrameMs: -1,
-  lastFrameMs: -1,
   End: function (status) {
     this.status = status;
   },
@@ -26,6 +23,8 @@ var Tint = {
   var frame = document.createElement('canvas');
   var frameCtx = frame.getContext('2d');
   var frameImage = null;
+  // Frames drawn, and when the first and the last were (performance.now()).
+  var frames = 0, firstFrameMs = -1, lastFrameMs = -1;
 
   // Walks a list of keys the program exports as name(i), null past the
   // last, and code(i, n): each(name, codes, i) with one code, or 0 and a
@@ -134,9 +133,9 @@ var Tint = {
       view.style.visibility = '';
     }
     draw();
-    Tint.frames++;
-    Tint.lastFrameMs = performance.now();
-    if (Tint.firstFrameMs < 0) Tint.firstFrameMs = Tint.lastFrameMs;
+    frames++;
+    lastFrameMs = performance.now();
+    if (firstFrameMs < 0) firstFrameMs = lastFrameMs;
   };
 
   window.addEventListener('resize', place);
@@ -168,9 +167,10 @@ var Tint = {
     return c < 0 ? null : [c];
   }
 
+  // From the keyboard or the key pad; none while no game runs.
   function queue(codes) {
     // An extended key goes in whole or not at all.
-    if (Tint.keys.length + codes.length > typeAhead) return;
+    if (!Tint.running || Tint.keys.length + codes.length > typeAhead) return;
     Tint.keys.push.apply(Tint.keys, codes);
     if (Tint.waker) Tint.waker();
   }
@@ -181,7 +181,6 @@ var Tint = {
     if (document.fullscreenElement) document.exitFullscreen();
     else document.documentElement.requestFullscreen().catch(function () {});
   }
-  Tint.toggleFullScreen = toggleFullScreen;
   var full = document.getElementById('full');
   // The button says what it will do.
   document.addEventListener('fullscreenchange', function () {
@@ -327,14 +326,14 @@ var Tint = {
       return !Tint.running && !ended.hidden;
     },
     frames: function () {
-      return Tint.frames;
+      return frames;
     },
     // Milliseconds since navigation start at which frames were drawn.
     firstFrameMs: function () {
-      return Tint.firstFrameMs;
+      return firstFrameMs;
     },
     lastFrameMs: function () {
-      return Tint.lastFrameMs;
+      return lastFrameMs;
     },
   };
 })();
@@ -355,10 +354,6 @@ var Tint = {
   var spaceCodes = null;
   // Each colour key's swatch and its place in the program's list.
   var swatches = [];
-
-  function press(codes) {
-    if (Tint.running) Tint.queue(codes);
-  }
 
   function hex(rgb) {
     return '#' + (0x1000000 + rgb).toString(16).slice(1);
@@ -388,7 +383,7 @@ var Tint = {
     }
     function repeat(ms) {
       timer = setTimeout(function () {
-        press(codes);
+        Tint.queue(codes);
         repeat(REPEAT_EVERY_MS);
       }, ms);
     }
@@ -397,13 +392,13 @@ var Tint = {
       e.preventDefault();
       if (timer) return;
       button.classList.add('pressed');
-      press(codes);
+      Tint.queue(codes);
       if (REPEATS[name]) repeat(REPEAT_DELAY_MS);
     });
     for (var end of ['pointerup', 'pointercancel', 'pointerleave']) button.addEventListener(end, release);
     // Activated without a pointer, as assistive technology does.
     button.addEventListener('click', function (e) {
-      if (e.detail === 0) press(codes);
+      if (e.detail === 0) Tint.queue(codes);
     });
     // Before the page's controls, when they are in the pad.
     pad.insertBefore(button, controls.parentNode === pad ? controls : null);
@@ -450,7 +445,7 @@ var Tint = {
   // screen ignores it.
   Tint.tapOnPicture = function (e) {
     e.preventDefault();
-    if (spaceCodes) press(spaceCodes);
+    if (spaceCodes) Tint.queue(spaceCodes);
   };
 
   var startPage = Module.onRuntimeInitialized;
