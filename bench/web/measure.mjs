@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { countTimers, launch, serve } from '../../tools/web/browser.mjs';
+import { countTimers, launch, pageProbe, pageUrl, serve } from '../../tools/web/browser.mjs';
 
 const webDir = path.resolve(process.argv[2] || 'web');
 const RUNS = 5;
@@ -96,13 +96,13 @@ async function compare(pages, runs) {
 }
 
 try {
-  const gameUrl = `http://127.0.0.1:${game.address().port}/`;
-  const floorUrl = `http://127.0.0.1:${floor.address().port}/`;
+  const gameUrl = pageUrl(game);
+  const floorUrl = pageUrl(floor);
   const [gameTimes, floorTimes] = await compare([[gameUrl], [floorUrl]], RUNS);
   console.log(`first frame after navigation start, median of ${RUNS}: title page ${ms(median(gameTimes))}` +
     ` (${list(gameTimes)}), floor ${ms(median(floorTimes))} (${list(floorTimes)}) (target < 300 ms)`);
 
-  const [phoneTimes, plainTimes] = await compare([[gameUrl, PHONE, THROTTLE], [`${floorUrl}plain.html`, PHONE, THROTTLE]], PHONE_RUNS);
+  const [phoneTimes, plainTimes] = await compare([[gameUrl, PHONE, THROTTLE], [pageUrl(floor, 'plain.html'), PHONE, THROTTLE]], PHONE_RUNS);
   console.log(`phone 390x844 at pixel ratio 3, CPU slowed ${THROTTLE}x, first frame, median of ${PHONE_RUNS}:` +
     ` title page ${ms(median(phoneTimes))} (${list(phoneTimes)}), plain page ${ms(median(plainTimes))}` +
     ` (${list(plainTimes)}): ${(median(phoneTimes) / median(plainTimes)).toFixed(2)}x (target < 2x)`);
@@ -118,7 +118,7 @@ try {
     for (const type of ['keydown', 'pointerdown']) window.addEventListener(type, (e) => window.inputTimes.push(e.timeStamp), true);
   });
   await page.goto(gameUrl);
-  const idle = () => page.waitForFunction(() => tintpuzzler.idle());
+  const { idle } = pageProbe(page);
   await idle();
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.getByRole('button', { name: 'Enter', exact: true }).tap();

@@ -8,15 +8,11 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import { launchPersistent, serve } from '../../tools/web/browser.mjs';
+import { collectErrors, launchPersistent, pageProbe, serve } from '../../tools/web/browser.mjs';
 import { stamp } from '../../platform/web/stamp.mjs';
-import { CLOCK, checker, finish, pageProbe } from './visit.mjs';
+import { CLOCK, checker, finish, testArgs } from './visit.mjs';
 
-const [webDir] = process.argv.slice(2);
-if (!webDir) {
-  console.error('usage: node app_test.mjs WEB_DIR');
-  process.exit(2);
-}
+const [webDir] = testArgs('app_test.mjs', 'WEB_DIR');
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tint-app-'));
 // A copy, so that a rebuild can be made in it.
@@ -59,8 +55,7 @@ async function networkOn() {
 
 try {
   const page = context.pages()[0] || (await context.newPage());
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
+  const errors = collectErrors(page);
   let responses = [];
   page.on('response', (r) => responses.push(r));
 

@@ -6,8 +6,8 @@
 // the layout in both orientations and a held arrow's repeat.
 //
 // Usage: node pad_test.mjs WEB_DIR REPLAY_BIN
-import { countTimers, launch, serve } from '../../tools/web/browser.mjs';
-import { CLOCK, PALETTE, canvasRgb, differences, finish, pageProbe, shot, startVisit } from './visit.mjs';
+import { collectErrors, countTimers, launch, pageProbe, pageUrl, serve } from '../../tools/web/browser.mjs';
+import { CLOCK, PALETTE, canvasRgb, differences, finish, scriptTokens, shot, startVisit } from './visit.mjs';
 
 const { webDir, work, check, failures, replay, script, reference } = startVisit('pad_test.mjs', 'tint-pad-');
 
@@ -33,7 +33,7 @@ const server = await serve(webDir);
 const browser = await launch();
 try {
   const phone = await browser.newContext({ viewport: PORTRAIT, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
-  const url = `http://127.0.0.1:${server.address().port}/?clock=${CLOCK}`;
+  const url = pageUrl(server, `?clock=${CLOCK}`);
   const open = async () => {
     const page = await phone.newPage();
     const cdp = await phone.newCDPSession(page);
@@ -49,8 +49,7 @@ try {
   };
 
   const { page, cdp, keys, tapPicture, idle, picture } = await open();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
+  const errors = collectErrors(page);
 
   // The keys: one button each, found by the name it sends, sending what the
   // keyboard's key sends, the colour keys showing their colour.
@@ -148,7 +147,7 @@ try {
 
   // The visit by taps alone. F-keys have no button and mean nothing where
   // the script types them; the title's key is a tap on the picture.
-  const tokens = script.replace(/#.*$/gm, '').split(/\s+/).filter(Boolean);
+  const tokens = scriptTokens(script);
   let compared = 0, lastShot = '';
   const compare = async (name) => {
     await idle();
@@ -205,7 +204,7 @@ try {
   // leave 5 colours and 5 positions, held they run to the ends.
   const held = replay('<SPACE> C C <LEFT> <LEFT> <ENTER> P <RIGHT> <RIGHT> <ENTER> @shot held');
   const second = await open();
-  second.page.on('pageerror', (e) => errors.push(e.message));
+  collectErrors(second.page, errors);
   const hold = async (name) => {
     const b = await second.keys[name].boundingBox();
     const point = { x: b.x + b.width / 2, y: b.y + b.height / 2 };

@@ -10,32 +10,28 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { launch, serve } from '../../tools/web/browser.mjs';
-import { H, PALETTE, W, canvasRgb, checker, screenPixels } from './visit.mjs';
+import { collectErrors, launch, pageProbe, pageUrl, serve } from '../../tools/web/browser.mjs';
+import { H, PALETTE, W, canvasRgb, checker, screenPixels, testArgs } from './visit.mjs';
 
-const [webDir] = process.argv.slice(2);
-if (!webDir) {
-  console.error('usage: node page_test.mjs WEB_DIR');
-  process.exit(2);
-}
+const [webDir] = testArgs('page_test.mjs', 'WEB_DIR');
 const manualText = fs.readFileSync(fileURLToPath(new URL('../../TINTPUZL.DOC', import.meta.url)), 'utf8');
 
 const { check, failures } = checker();
 
 const server = await serve(webDir);
-const url = `http://127.0.0.1:${server.address().port}/`;
+const url = pageUrl(server);
 const browser = await launch();
 
 // A page of its own, with its script errors and console errors collected.
 async function open(options, address = url) {
   const page = await browser.newPage(options);
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
+  const errors = collectErrors(page);
   page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
   if (address) await page.goto(address);
   return { page, errors };
 }
-const ready = (page) => page.waitForFunction(() => window.tintpuzzler && tintpuzzler.idle());
+const ready = (page) => pageProbe(page).idle();
+const picture = (page) => pageProbe(page).picture();
 const rect = (page, selector) => page.$eval(selector, (e) => e.getBoundingClientRect().toJSON());
 
 try {
@@ -67,7 +63,7 @@ try {
       check(pic.height === vh && pic.left === (vw - (vh * 4) / 3) / 2,
         `${at} the picture takes the whole height, centred (${JSON.stringify(pic)})`);
       const shot = await screenPixels(page);
-      const numbers = await page.evaluate(() => Array.from(tintpuzzler.colourNumbers()));
+      const numbers = await picture(page);
       const box = { x: pic.left * ratio, y: pic.top * ratio, w: pic.width * ratio, h: pic.height * ratio };
       let barsBlack = true;
       for (let y = 0; y < shot.height; y += 7) for (const x of [0, box.x - 1]) barsBlack &&= shot.rgb(x, y) === 0;
@@ -152,9 +148,8 @@ try {
   {
     const context = await browser.newContext({ viewport: { width: 1000, height: 600 } });
     const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
-    const numbers = async () => Buffer.from(await page.evaluate(() => Array.from(tintpuzzler.colourNumbers())));
+    const errors = collectErrors(page);
+    const numbers = () => picture(page);
     const label = () => page.textContent('#palette');
     await page.goto(url);
     await ready(page);
@@ -222,7 +217,7 @@ try {
   {
     const { page, errors } = await open({ viewport: { width: 1000, height: 600 } });
     await ready(page);
-    const title = await page.evaluate(() => Array.from(tintpuzzler.colourNumbers()).join());
+    const title = await picture(page);
     const [manual] = await Promise.all([page.waitForEvent('popup'), page.getByRole('link', { name: 'How to play' }).click()]);
     await manual.waitForLoadState();
     check((await manual.textContent('#manual')) === manualText, 'How to play opens the manual, word for word');
@@ -238,8 +233,8 @@ try {
     const [again] = await Promise.all([page.waitForEvent('popup'), page.keyboard.press('Enter')]);
     await again.close();
     await page.waitForTimeout(200);
-    const still = await page.evaluate(() => Array.from(tintpuzzler.colourNumbers()).join());
-    check(focused === 'How to play' && still === title, `Tab reaches How to play and Enter opens it, not the game (${focused})`);
+    const still = await picture(page);
+    check(focused === 'How to play' && still.equals(title), `Tab reaches How to play and Enter opens it, not the game (${focused})`);
     // The manual gave the keys back to the game; from there the palette's
     // control is the fourth: Enter and Space are its own, and the focus
     // stays on it for the next press.
@@ -250,8 +245,8 @@ try {
       pressed.push(await page.evaluate(() => `${document.activeElement.id} ${document.activeElement.textContent}`));
     }
     await page.waitForTimeout(200);
-    const unmoved = await page.evaluate(() => Array.from(tintpuzzler.colourNumbers()).join());
-    check(JSON.stringify(pressed) === JSON.stringify(['palette distinct', 'palette classic']) && unmoved === title,
+    const unmoved = await picture(page);
+    check(JSON.stringify(pressed) === JSON.stringify(['palette distinct', 'palette classic']) && unmoved.equals(title),
       `Tab reaches the palette's control, whose Enter and Space cycle the palettes, not the game's (${pressed})`);
 
     const full = page.locator('#full');
@@ -292,11 +287,10 @@ try {
       await page.focus('#screen');
       await page.keyboard.press('Enter');
       await ready(page);
-      const picture = () => page.evaluate(() => Array.from(tintpuzzler.colourNumbers()).join());
-      const menu = await picture();
+      const menu = await picture(page);
       await press(page);
       await ready(page);
-      const after = await picture();
+      const after = await picture(page);
       check(errors.length === 0, `no errors (${errors.join('; ')})`);
       await page.close();
       return [menu, after];
@@ -304,7 +298,7 @@ try {
     const [menu, cyrillic] = await startsWith((page) => page.evaluate(() =>
       window.dispatchEvent(new KeyboardEvent('keydown', { key: 'ы', code: 'KeyS', bubbles: true, cancelable: true }))));
     const [, latin] = await startsWith((page) => page.keyboard.press('s'));
-    check(cyrillic !== menu && cyrillic === latin, 'at the menu the Cyrillic letter of the S key starts the game');
+    check(!cyrillic.equals(menu) && cyrillic.equals(latin), 'at the menu the Cyrillic letter of the S key starts the game');
   }
 } finally {
   await browser.close();

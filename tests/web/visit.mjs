@@ -254,17 +254,6 @@ export function differences(page, ref) {
   return count === 0 ? 'equal' : `${count} pixels differ, first at ${first % W},${Math.floor(first / W)}`;
 }
 
-// The page's picture as colour numbers, and a wait until the program waits
-// for a key with none queued.
-export function pageProbe(page) {
-  return {
-    idle: () => page.waitForFunction(() => window.tintpuzzler && tintpuzzler.idle()),
-    // Colour numbers travel as the characters of a string: far faster than an array.
-    picture: async () =>
-      Buffer.from(await page.evaluate(() => new TextDecoder('latin1').decode(tintpuzzler.colourNumbers())), 'latin1'),
-  };
-}
-
 // The page's canvas as W x H pixels, 3 bytes each: the centre of each block
 // its backing store enlarges a pixel of the picture to.
 export async function canvasRgb(page) {
@@ -301,14 +290,25 @@ export async function screenPixels(page) {
   return { width, height, rgb: (x, y) => bytes.readUIntBE(3 * (y * width + x), 3) };
 }
 
+// The test's arguments, named in its usage line; a missing one stops it.
+export function testArgs(testName, ...names) {
+  const args = process.argv.slice(2, 2 + names.length);
+  if (args.length < names.length || args.some((a) => !a)) {
+    console.error(`usage: node ${testName} ${names.join(' ')}`);
+    process.exit(2);
+  }
+  return args;
+}
+
+// The words of a key script, without its comments.
+export function scriptTokens(script) {
+  return script.replace(/#.*$/gm, '').split(/\s+/).filter(Boolean);
+}
+
 // What a test of the whole visit starts with: its arguments, a work folder,
 // the checks, the visit's script and the replay's run of it.
 export function startVisit(testName, workPrefix) {
-  const [webDir, replayBin] = process.argv.slice(2);
-  if (!webDir || !replayBin) {
-    console.error(`usage: node ${testName} WEB_DIR REPLAY_BIN`);
-    process.exit(2);
-  }
+  const [webDir, replayBin] = testArgs(testName, 'WEB_DIR', 'REPLAY_BIN');
   const work = fs.mkdtempSync(path.join(os.tmpdir(), workPrefix));
   const { check, failures } = checker();
   const replay = replayer(replayBin, work);

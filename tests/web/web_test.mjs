@@ -8,8 +8,8 @@
 // Usage: node web_test.mjs WEB_DIR REPLAY_BIN
 import path from 'node:path';
 
-import { countTimers, launch, serve } from '../../tools/web/browser.mjs';
-import { CLOCK, H, PALETTE, W, canvasRgb, differences, finish, pageProbe, readPngRgb, shot, startVisit } from './visit.mjs';
+import { collectErrors, countTimers, launch, pageProbe, pageUrl, serve } from '../../tools/web/browser.mjs';
+import { CLOCK, canvasRgb, differences, finish, readPngRgb, scriptTokens, shot, startVisit } from './visit.mjs';
 
 const { webDir, work, check, failures, replay, script, reference } = startVisit('web_test.mjs', 'tint-web-');
 const distinct = replay(script, ['--palette', 'distinct']);
@@ -29,8 +29,7 @@ const server = await serve(webDir);
 const browser = await launch();
 try {
   const page = await browser.newPage({ viewport: { width: 1000, height: 600 } });
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
+  const errors = collectErrors(page);
   // Counts every timer the page starts, to see that a key wait starts none,
   // and the keys that the page's handler left to the browser.
   await page.addInitScript(countTimers);
@@ -39,7 +38,7 @@ try {
     window.addEventListener('load', () =>
       window.addEventListener('keydown', (e) => e.defaultPrevented || window.keysLeftToBrowser.push(e.key)));
   });
-  await page.goto(`http://127.0.0.1:${server.address().port}/?clock=${CLOCK}`);
+  await page.goto(pageUrl(server, `?clock=${CLOCK}`));
   const { idle, picture } = pageProbe(page);
 
   await idle();
@@ -103,7 +102,7 @@ try {
     check((await canvasRgb(page)).equals(classicPng), `${name}: the control comes round to the game's own colours`);
   }
 
-  const tokens = script.replace(/#.*$/gm, '').split(/\s+/).filter(Boolean);
+  const tokens = scriptTokens(script);
   let compared = 0;
   for (let i = 0; i < tokens.length; i++) {
     const t = tokens[i];

@@ -1,5 +1,6 @@
-// The system's Chromium for the web test and the web benchmark: never a
-// browser download.
+// The system's Chromium for the web tests and the web benchmark: never a
+// browser download. Also what they ask of the page: its address, its script
+// errors, its picture and whether the game waits for a key.
 import { chromium } from 'playwright-core';
 
 export { serve } from '../../platform/web/serve.mjs';
@@ -38,4 +39,26 @@ export function countTimers() {
       return original.apply(this, args);
     };
   }
+}
+
+// The address of a file the server gives: rest follows its first '/'.
+export function pageUrl(server, rest = '') {
+  return `http://127.0.0.1:${server.address().port}/${rest}`;
+}
+
+// Collects the page's script errors into errors, which it returns.
+export function collectErrors(page, errors = []) {
+  page.on('pageerror', (e) => errors.push(e.message));
+  return errors;
+}
+
+// The page's picture as colour numbers, and a wait until the program waits
+// for a key with none queued.
+export function pageProbe(page) {
+  return {
+    idle: () => page.waitForFunction(() => window.tintpuzzler && tintpuzzler.idle()),
+    // Colour numbers travel as the characters of a string: far faster than an array.
+    picture: async () =>
+      Buffer.from(await page.evaluate(() => new TextDecoder('latin1').decode(tintpuzzler.colourNumbers())), 'latin1'),
+  };
 }
