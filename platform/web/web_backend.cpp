@@ -10,7 +10,6 @@
 
 #include "platform/cp437.h"
 #include "platform/graphics.h"
-#include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/present/scaler.h"
 #include "platform/present/typeahead.h"
