@@ -7,7 +7,7 @@
 //
 // Usage: node pad_test.mjs WEB_DIR REPLAY_BIN
 import { collectErrors, countTimers, launch, pageProbe, pageUrl, serve } from '../../tools/web/browser.mjs';
-import { CLOCK, PALETTE, canvasRgb, differences, finish, scriptTokens, shot, startVisit } from './visit.mjs';
+import { CLOCK, PALETTE, canvasRgb, checkShot, differences, finish, scriptTokens, shot, startVisit } from './visit.mjs';
 
 const { webDir, work, check, failures, replay, script, reference } = startVisit('pad_test.mjs', 'tint-pad-');
 
@@ -151,8 +151,7 @@ try {
   let compared = 0, lastShot = '';
   const compare = async (name) => {
     await idle();
-    const found = differences(await picture(), shot(reference.dir, name));
-    check(found === 'equal', `${name}: the page equals the replay (${found})`);
+    await checkShot(check, picture, reference.dir, name);
     compared++;
   };
   for (let i = 0; i < tokens.length; i++) {
@@ -190,8 +189,7 @@ try {
     }
   }
   await page.waitForFunction(() => tintpuzzler.ended());
-  const found = differences(await picture(), shot(reference.dir, 'exit'));
-  check(found === 'equal', `exit: the page equals the replay (${found})`);
+  await checkShot(check, picture, reference.dir, 'exit');
   check(await page.isVisible('text=The game has ended.'), 'after Exit the page says the game has ended');
   const still = await page.evaluate(() => ({
     scale: visualViewport.scale, scroll: [scrollX, scrollY], selected: String(getSelection()),

@@ -254,6 +254,13 @@ export function differences(page, ref) {
   return count === 0 ? 'equal' : `${count} pixels differ, first at ${first % W},${Math.floor(first / W)}`;
 }
 
+// Checks that the page's picture (the probe's picture()) equals the replay's
+// shot of that name in dir.
+export async function checkShot(check, picture, dir, name) {
+  const found = differences(await picture(), shot(dir, name));
+  check(found === 'equal', `${name}: the page equals the replay (${found})`);
+}
+
 // The page's canvas as W x H pixels, 3 bytes each: the centre of each block
 // its backing store enlarges a pixel of the picture to.
 export async function canvasRgb(page) {

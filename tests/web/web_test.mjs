@@ -9,7 +9,7 @@
 import path from 'node:path';
 
 import { collectErrors, countTimers, launch, pageProbe, pageUrl, serve } from '../../tools/web/browser.mjs';
-import { CLOCK, canvasRgb, differences, finish, readPngRgb, scriptTokens, shot, startVisit } from './visit.mjs';
+import { CLOCK, canvasRgb, checkShot, differences, finish, readPngRgb, scriptTokens, startVisit } from './visit.mjs';
 
 const { webDir, work, check, failures, replay, script, reference } = startVisit('web_test.mjs', 'tint-web-');
 const distinct = replay(script, ['--palette', 'distinct']);
@@ -109,8 +109,7 @@ try {
     if (t === '@shot') {
       const name = tokens[++i];
       await idle();
-      const found = differences(await picture(), shot(reference.dir, name));
-      check(found === 'equal', `${name}: the page equals the replay (${found})`);
+      await checkShot(check, picture, reference.dir, name);
       compared++;
       if (name === 'three-rows') await otherPalette(name);
       if (name === 'menu') {
@@ -128,8 +127,7 @@ try {
   await page.waitForFunction(() => tintpuzzler.ended());
   const leftToBrowser = await page.evaluate(() => window.keysLeftToBrowser);
   check(leftToBrowser.length === 0, `every key went to the game, none to the browser (${leftToBrowser})`);
-  const found = differences(await picture(), shot(reference.dir, 'exit'));
-  check(found === 'equal', `exit: the page equals the replay (${found})`);
+  await checkShot(check, picture, reference.dir, 'exit');
   check(await page.isVisible('text=The game has ended.'), 'after Exit the page says the game has ended');
 
   await page.click('#again');
