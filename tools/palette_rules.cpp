@@ -1,5 +1,8 @@
 #include "tools/palette_rules.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "game/state.h"
 
 namespace tp::colour {
@@ -34,15 +37,17 @@ ClosestPair closest_pegs(const Palette& palette, Vision v)
     return closest;
 }
 
+double contrast_short_by(const Palette& palette, TextPair pair)
+{
+    const auto text = static_cast<std::size_t>(pair.text), background = static_cast<std::size_t>(pair.background);
+    return std::max(0.0, kept_contrast * contrast_ratio(game_palette[text], game_palette[background]) -
+                             contrast_ratio(palette[text], palette[background]));
+}
+
 bool text_as_legible(const Palette& palette)
 {
-    for (const TextPair& t : text_pairs) {
-        const auto text = static_cast<std::size_t>(t.text), background = static_cast<std::size_t>(t.background);
-        if (contrast_ratio(palette[text], palette[background]) <
-            kept_contrast * contrast_ratio(game_palette[text], game_palette[background]))
-            return false;
-    }
-    return true;
+    return std::all_of(std::begin(text_pairs), std::end(text_pairs),
+                       [&](TextPair t) { return contrast_short_by(palette, t) == 0; });
 }
 
 }  // namespace tp::colour

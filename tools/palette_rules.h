@@ -36,6 +36,10 @@ inline constexpr TextPair text_pairs[] = {
 // is also the legend's text on light grey: some contrast has to give.
 inline constexpr double kept_contrast = 0.8;
 
+// How far the pair's contrast falls short of kept_contrast of its contrast in
+// the game's own palette; 0 when it keeps that much.
+double contrast_short_by(const Palette& palette, TextPair pair);
+
 // Every text pair keeps at least kept_contrast of its contrast in the game's own palette.
 bool text_as_legible(const Palette& palette);
 

@@ -116,11 +116,7 @@ double shortfall(const Candidate& a, const Candidate& b) { return std::max(0.0, 
 double illegibility(const Palette& p)
 {
     double short_by = 0;
-    for (const TextPair& t : text_pairs) {
-        const auto text = static_cast<std::size_t>(t.text), background = static_cast<std::size_t>(t.background);
-        short_by += std::max(0.0, kept_contrast * contrast_ratio(game_palette[text], game_palette[background]) -
-                                      contrast_ratio(p[text], p[background]));
-    }
+    for (const TextPair& t : text_pairs) short_by += contrast_short_by(p, t);
     return contrast_weight * short_by;
 }
 
@@ -171,12 +167,9 @@ struct Search {
         Palette p = game_palette;
         p[static_cast<std::size_t>(colour_number)] = c.rgb;
         for (const TextPair& t : text_pairs) {
-            const auto text = static_cast<std::size_t>(t.text), background = static_cast<std::size_t>(t.background);
             const bool ours = (t.text == colour_number && !is_free(t.background)) ||
                               (t.background == colour_number && !is_free(t.text));
-            if (ours && contrast_ratio(p[text], p[background]) <
-                            kept_contrast * contrast_ratio(game_palette[text], game_palette[background]))
-                return false;
+            if (ours && contrast_short_by(p, t) > 0) return false;
         }
         return true;
     }
