@@ -26,6 +26,9 @@ namespace {
 // Far more than any palette's name: a larger file is not one this program wrote.
 constexpr std::size_t MOST_READ = 256;
 
+// What read_small found under a name: `other` is anything but a regular file.
+enum class Found { nothing, file, other, unreadable };
+
 #ifdef _WIN32
 constexpr char SEPARATOR = '\\';
 
@@ -55,8 +58,6 @@ bool make_folder(const std::string& dir, std::string& why)
     return false;
 }
 
-enum class Found { nothing, file, other, unreadable };
-
 Found read_small(const std::string& path, std::string& text, std::string& why)
 {
     const HANDLE h = CreateFileW(utf16_of(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -70,9 +71,13 @@ Found read_small(const std::string& path, std::string& text, std::string& why)
         why = last_error();
         return Found::unreadable;
     }
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        return Found::other;
+    }
     text.assign(MOST_READ + 1, '\0');
     DWORD got = 0;
-    const bool ok = GetFileType(h) == FILE_TYPE_DISK && ReadFile(h, text.data(), MOST_READ + 1, &got, nullptr);
+    const bool ok = ReadFile(h, text.data(), MOST_READ + 1, &got, nullptr);
     if (!ok) why = last_error();
     CloseHandle(h);
     text.resize(got);
@@ -126,8 +131,6 @@ bool make_folder(const std::string& dir, std::string& why)
     why = std::strerror(errno);
     return false;
 }
-
-enum class Found { nothing, file, other, unreadable };
 
 Found read_small(const std::string& path, std::string& text, std::string& why)
 {
