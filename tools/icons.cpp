@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
@@ -67,14 +66,14 @@ std::vector<unsigned char> ico_bitmap(int size)
 
 // The large pictures as PNG, which Windows reads inside an icon file too:
 // a quarter of the bytes of a bitmap.
-bool ico_png(const std::filesystem::path& scratch, int size, std::vector<unsigned char>& out)
+bool ico_png(int size, std::vector<unsigned char>& out)
 {
-    if (!write_icon(scratch, size)) return false;
-    std::ifstream in(scratch, std::ios::binary);
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    std::error_code ec;
-    std::filesystem::remove(scratch, ec);
-    return !out.empty();
+    const tp::tools::Picture icon{size, size, tp::present::draw_icon(size)};
+    if (std::string error; !tp::tools::encode_png(icon, true, out, error)) {
+        std::fprintf(stderr, "tintpuzzler-icons: %s\n", error.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool write_ico(const std::filesystem::path& file)
@@ -84,7 +83,7 @@ bool write_ico(const std::filesystem::path& file)
         std::vector<unsigned char> picture;
         if (size < 128)
             picture = ico_bitmap(size);
-        else if (!ico_png(file.string() + ".part.png", size, picture))
+        else if (!ico_png(size, picture))
             return false;
         pictures.push_back(std::move(picture));
     }

@@ -43,11 +43,12 @@ bool read_png(const std::string& path, Picture& picture, std::string& error)
     return true;
 }
 
-bool write_png(const std::string& path, const Picture& picture, bool alpha, std::string& error)
+namespace {
+
+// The picture's rows as the simplified interface takes them, and the image that describes them.
+png_image image_of(const Picture& picture, bool alpha, std::vector<unsigned char>& bytes)
 {
-    const int channels = alpha ? 4 : 3;
-    std::vector<unsigned char> bytes;
-    bytes.reserve(picture.pixels.size() * channels);
+    bytes.reserve(picture.pixels.size() * (alpha ? 4 : 3));
     for (const std::uint32_t p : picture.pixels) {
         bytes.push_back(static_cast<unsigned char>(p >> 16));
         bytes.push_back(static_cast<unsigned char>(p >> 8));
@@ -58,8 +59,32 @@ bool write_png(const std::string& path, const Picture& picture, bool alpha, std:
     image.width = static_cast<png_uint_32>(picture.width);
     image.height = static_cast<png_uint_32>(picture.height);
     image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), picture.width * channels, nullptr))
+    return image;
+}
+
+}  // namespace
+
+bool write_png(const std::string& path, const Picture& picture, bool alpha, std::string& error)
+{
+    std::vector<unsigned char> bytes;
+    png_image image = image_of(picture, alpha, bytes);
+    if (!png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr))
         return failed(image, "write", path, error);
+    return true;
+}
+
+bool encode_png(const Picture& picture, bool alpha, std::vector<unsigned char>& png, std::string& error)
+{
+    std::vector<unsigned char> bytes;
+    png_image image = image_of(picture, alpha, bytes);
+    png_alloc_size_t size = 0;
+    // The first call only measures.
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, bytes.data(), 0, nullptr))
+        return failed(image, "encode", "a picture", error);
+    png.resize(size);
+    if (!png_image_write_to_memory(&image, png.data(), &size, 0, bytes.data(), 0, nullptr))
+        return failed(image, "encode", "a picture", error);
+    png.resize(size);
     return true;
 }
 

@@ -16,5 +16,7 @@ struct Picture {
 bool read_png(const std::string& path, Picture& picture, std::string& error);
 // With alpha, or as plain RGB when every pixel is opaque anyway.
 bool write_png(const std::string& path, const Picture& picture, bool alpha, std::string& error);
+// The same bytes as write_png puts in a file.
+bool encode_png(const Picture& picture, bool alpha, std::vector<unsigned char>& png, std::string& error);
 
 }  // namespace tp::tools
