@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <string>
 
 #include <sys/stat.h>
@@ -25,10 +24,9 @@ using tp::present::remember_palette;
 using tp::present::remembered_palette;
 using tp::present::starting_palette;
 
-struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("tint-palette-" + std::to_string(std::random_device{}()));
+// Made at once: the palette's files go straight into it.
+struct TempDir : filetest::TempDir {
     TempDir() { fs::create_directories(path); }
-    ~TempDir() { fs::remove_all(path); }
 };
 
 void put(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
