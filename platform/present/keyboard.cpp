@@ -10,6 +10,8 @@
 #include "platform/present/palette_file.h"
 
 #include "platform/graphics.h"
+#include "platform/machine.h"
+#include "platform/render.h"
 
 namespace tp::present {
 
@@ -19,7 +21,7 @@ std::int64_t steady_ms()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-KeyboardBackend::KeyboardBackend()
+KeyboardBackend::KeyboardBackend() : picture_(static_cast<std::size_t>(SCREEN_W) * SCREEN_H, 0)
 {
     // Off unless asked for: timestamps of keys and frames for measuring.
     if (const char* path = std::getenv("TINTPUZZLER_TRACE"); path != nullptr && *path != '\0')
@@ -55,6 +57,7 @@ void KeyboardBackend::use_palette(std::size_t index, std::string remember_in)
 void KeyboardBackend::cycle_palette()
 {
     palette_ = (palette_ + 1) % palettes.size();
+    repaint_ = true;
     trace("palette");
     if (palette_file_.empty()) return;
     // Said once: a player switching back and forth needs to hear it only the first time.
@@ -62,6 +65,15 @@ void KeyboardBackend::cycle_palette()
         std::fprintf(stderr, "tintpuzzler: the palette will not be remembered: %s\n", error.c_str());
         palette_unsaved_told_ = true;
     }
+}
+
+bool KeyboardBackend::picture_changed() const { return repaint_ || display().serial != rendered_serial_; }
+
+void KeyboardBackend::render_picture()
+{
+    rendered_serial_ = display().serial;
+    repaint_ = false;
+    render_display(display(), picture_.data(), palettes[palette_].colours);
 }
 
 void KeyboardBackend::record(Recording* recording)

@@ -1,8 +1,9 @@
 // What a back end with a window and a real keyboard does the same way on
 // every system: hands over the keys typed ahead, asks for events only while
 // the game waits, runs the game's delays on the real clock or a recording's,
-// and records the game. A back end supplies the window's side: the events,
-// the wait for them, and the picture.
+// renders the picture in the palette in use, and records the game. A back
+// end supplies the window's side: the events, the wait for them, and
+// showing the picture.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/palette.h"
@@ -60,14 +62,25 @@ protected:
     // Queues the codes of one key press, stamped with the time it came.
     void push_key(const unsigned char* codes, int count);
 
-    const Palette& palette() const { return palettes[palette_].colours; }
-    // The next palette, remembered; the back end then paints the picture again.
+    // The next palette, remembered; the picture is then rendered again.
     void cycle_palette();
 
-    KeyQueue keys_;
+    // The picture must be rendered again: the machine's screen moved on
+    // since render_picture, or repaint asked for it.
+    bool picture_changed() const;
+    // Renders the machine's screen into picture_ in the palette in use.
+    void render_picture();
+    // The picture is rendered and shown again whatever the screen says (a
+    // new window, an exposed one).
+    void repaint() { repaint_ = true; }
+
+    std::vector<std::uint32_t> picture_;  // 640x350 0xRRGGBB
     Recording* recording_ = nullptr;
 
 private:
+    KeyQueue keys_;
+    std::uint64_t rendered_serial_ = 0;
+    bool repaint_ = true;
     std::FILE* trace_ = nullptr;
     bool polled_empty_ = false;  // the last call was a key_waiting that found nothing
     std::size_t palette_ = 0;

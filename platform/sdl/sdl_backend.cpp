@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -11,10 +12,8 @@
 #include <unistd.h>
 
 #include "platform/cp437.h"
-#include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/present/icon.h"
-#include "platform/render.h"
 #include "platform/sdl/window_system.h"
 
 namespace tp::sdl {
@@ -144,8 +143,6 @@ bool window_left_to_server()
 
 }  // namespace
 
-SdlBackend::SdlBackend() : picture_(static_cast<std::size_t>(SCREEN_W) * SCREEN_H, 0) {}
-
 SdlBackend::~SdlBackend()
 {
     // Only the end of the program destroys the back end.
@@ -192,7 +189,7 @@ bool SdlBackend::open_window()
     SDL_StartTextInput();
     // Key releases tell the game nothing; a flood of them would only fill the queue.
     SDL_EventState(SDL_KEYUP, SDL_IGNORE);
-    stale_ = true;
+    repaint();
     return true;
 }
 
@@ -237,7 +234,7 @@ void SdlBackend::handle(const SDL_Event& e)
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-            stale_ = true;
+            repaint();
             break;
         default:
             break;
@@ -245,7 +242,7 @@ void SdlBackend::handle(const SDL_Event& e)
         break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-        stale_ = true;
+        repaint();
         break;
     case SDL_MOUSEMOTION:
         show_pointer_if_moved(e.motion.x, e.motion.y);
@@ -257,7 +254,7 @@ void SdlBackend::handle(const SDL_Event& e)
         const KeyAction a = keys_.read(e);
         if (a.quit) throw ProgramEnd{0};
         if (a.toggle_fullscreen) toggle_fullscreen();
-        if (a.cycle_palette) next_palette();
+        if (a.cycle_palette) cycle_palette();
         push_key(a.codes, a.count);
         break;
     }
@@ -273,13 +270,7 @@ void SdlBackend::toggle_fullscreen()
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (!full) hide_pointer();
     window_changed_at_ = SDL_GetTicks64();
-    stale_ = true;
-}
-
-void SdlBackend::next_palette()
-{
-    cycle_palette();
-    stale_ = true;
+    repaint();
 }
 
 // Where the pointer stands on the screen, from a place in the window.
@@ -318,14 +309,12 @@ void SdlBackend::show_pointer_if_moved(int wx, int wy)
 void SdlBackend::present_if_changed()
 {
     if (window_ == nullptr) return;
-    if (stale_ || display().serial != shown_serial_) present();
+    if (picture_changed()) present();
 }
 
 void SdlBackend::present()
 {
-    shown_serial_ = display().serial;
-    stale_ = false;
-    render_display(display(), picture_.data(), palette());
+    render_picture();
     if (renderer_ != nullptr ? present_to_renderer() : present_to_surface()) trace("frame");
 }
 

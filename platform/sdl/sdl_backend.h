@@ -5,7 +5,6 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "platform/present/keyboard.h"
@@ -16,7 +15,7 @@ namespace tp::sdl {
 
 class SdlBackend final : public present::KeyboardBackend {
 public:
-    SdlBackend();
+    SdlBackend() = default;
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -37,7 +36,6 @@ private:
     bool present_to_surface();
     bool present_to_renderer();
     void toggle_fullscreen();
-    void next_palette();
     void hide_pointer();
     void show_pointer_if_moved(int wx, int wy);
     void screen_point(int wx, int wy, int& x, int& y);
@@ -48,12 +46,9 @@ private:
     SDL_Texture* texture_ = nullptr;
     int texture_w_ = 0, texture_h_ = 0;
 
-    std::uint64_t shown_serial_ = 0;
     bool pointer_shown_ = true;
     int hidden_at_x_ = 0, hidden_at_y_ = 0;  // where the pointer stood on screen when it was hidden
     Uint64 window_changed_at_ = 0;
-    bool stale_ = true;                     // the window needs painting whatever the serial says
-    std::vector<std::uint32_t> picture_;    // 640x350 0xRRGGBB
     std::vector<std::uint32_t> converted_;  // for window surfaces in another pixel format
     present::SharpScaler scaler_;
     KeyReader keys_;

@@ -3,9 +3,6 @@
 #include <atomic>
 #include <cstdio>
 
-#include "platform/graphics.h"
-#include "platform/machine.h"
-#include "platform/render.h"
 #include "platform/win32/win32_keys.h"
 
 namespace tp::win32 {
@@ -46,8 +43,6 @@ BOOL WINAPI console_break(DWORD)
 }
 
 }  // namespace
-
-Win32Backend::Win32Backend() : picture_(static_cast<std::size_t>(SCREEN_W) * SCREEN_H, 0) {}
 
 Win32Backend::~Win32Backend()
 {
@@ -94,7 +89,7 @@ bool Win32Backend::open_window()
     ShowWindow(window_, SW_SHOWNORMAL);
     open_window_handle = window_;
     SetConsoleCtrlHandler(console_break, TRUE);
-    stale_ = true;
+    repaint();
     return true;
 }
 
@@ -131,7 +126,7 @@ LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp)
         PAINTSTRUCT ps;
         const HDC dc = BeginPaint(window_, &ps);
         // Inside a call of the game's, so the machine's screen is whole.
-        if (changed()) render();
+        if (picture_changed()) render();
         paint(dc);
         EndPaint(window_, &ps);
         return 0;
@@ -182,10 +177,7 @@ LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp)
         // A player at the keyboard does not need the pointer over the picture.
         hide_pointer();
         if (a.toggle_fullscreen) toggle_fullscreen();
-        if (a.cycle_palette) {
-            cycle_palette();
-            stale_ = true;
-        }
+        if (a.cycle_palette) cycle_palette();
         push_key(a.codes, a.count);
         return 0;
     }
@@ -314,19 +306,15 @@ void Win32Backend::paint(HDC dc)
     if (fresh) trace("frame");
 }
 
-bool Win32Backend::changed() const { return stale_ || display().serial != shown_serial_; }
-
 void Win32Backend::render()
 {
-    shown_serial_ = display().serial;
-    stale_ = false;
-    render_display(display(), picture_.data(), palette());
+    render_picture();
     rescale_ = true;
 }
 
 void Win32Backend::present_if_changed()
 {
-    if (window_ != nullptr && changed()) present();
+    if (window_ != nullptr && picture_changed()) present();
 }
 
 void Win32Backend::present()

@@ -4,9 +4,6 @@
 
 #include <windows.h>
 
-#include <cstdint>
-#include <vector>
-
 #include "platform/present/keyboard.h"
 #include "platform/present/scaler.h"
 
@@ -14,7 +11,7 @@ namespace tp::win32 {
 
 class Win32Backend final : public present::KeyboardBackend {
 public:
-    Win32Backend();
+    Win32Backend() = default;
     ~Win32Backend() override;
     Win32Backend(const Win32Backend&) = delete;
     Win32Backend& operator=(const Win32Backend&) = delete;
@@ -30,8 +27,6 @@ private:
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     bool open_window() override;
-    // The machine's screen moved on since it was last rendered.
-    bool changed() const;
     void render();
     void present();
     // Shows the last rendered picture, scaled again when the window's size
@@ -53,13 +48,10 @@ private:
     bool closed_ = false;
     bool fullscreen_ = false;
     WINDOWPLACEMENT placement_{};
-    std::uint64_t shown_serial_ = 0;
-    bool stale_ = true;     // the picture needs rendering whatever the serial says
     bool rescale_ = false;  // picture_ changed since it was last scaled
     bool pointer_shown_ = true;
     POINT hidden_at_{0, 0};  // where the pointer stood on screen when it was hidden
     ULONGLONG window_changed_at_ = 0;
-    std::vector<std::uint32_t> picture_;  // 640x350 0xRRGGBB
     present::SharpScaler scaler_;
 };
 
