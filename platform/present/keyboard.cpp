@@ -15,6 +15,14 @@
 
 namespace tp::present {
 
+namespace {
+
+// How long after the window changed size or place pointer motion is taken
+// for the window's own doing.
+constexpr std::int64_t WINDOW_SETTLE_MS = 300;
+
+}  // namespace
+
 std::int64_t steady_ms()
 {
     using namespace std::chrono;
@@ -74,6 +82,25 @@ void KeyboardBackend::render_picture()
     rendered_serial_ = display().serial;
     repaint_ = false;
     render_display(display(), picture_.data(), palettes[palette_].colours);
+}
+
+void KeyboardBackend::pointer_hidden_at(int x, int y)
+{
+    pointer_shown_ = false;
+    hidden_x_ = x;
+    hidden_y_ = y;
+    trace("pointer-hidden");
+}
+
+// A window that changes size or place under a still pointer reports motion
+// too, at once or when the change reaches the window.
+bool KeyboardBackend::pointer_moved_to(int x, int y)
+{
+    if (pointer_shown_ || steady_ms() - window_changed_at_ < WINDOW_SETTLE_MS) return false;
+    if (x == hidden_x_ && y == hidden_y_) return false;
+    pointer_shown_ = true;
+    trace("pointer-shown");
+    return true;
 }
 
 void KeyboardBackend::record(Recording* recording)

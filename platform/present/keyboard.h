@@ -74,6 +74,17 @@ protected:
     // new window, an exposed one).
     void repaint() { repaint_ = true; }
 
+    // The pointer goes while the player types and comes back when the mouse
+    // itself moves. window_changed: the window changed size or place, so
+    // for a while pointer motion is the window's own doing.
+    bool pointer_shown() const { return pointer_shown_; }
+    // The pointer was hidden, standing at (x, y) on the screen.
+    void pointer_hidden_at(int x, int y);
+    // The pointer is reported at (x, y) on the screen: true when it is to be
+    // shown again, having been hidden and moved since.
+    bool pointer_moved_to(int x, int y);
+    void window_changed() { window_changed_at_ = steady_ms(); }
+
     std::vector<std::uint32_t> picture_;  // 640x350 0xRRGGBB
     Recording* recording_ = nullptr;
 
@@ -81,6 +92,9 @@ private:
     KeyQueue keys_;
     std::uint64_t rendered_serial_ = 0;
     bool repaint_ = true;
+    bool pointer_shown_ = true;
+    int hidden_x_ = 0, hidden_y_ = 0;
+    std::int64_t window_changed_at_ = 0;
     std::FILE* trace_ = nullptr;
     bool polled_empty_ = false;  // the last call was a key_waiting that found nothing
     std::size_t palette_ = 0;

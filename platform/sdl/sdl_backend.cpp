@@ -20,10 +20,6 @@ namespace tp::sdl {
 
 namespace {
 
-// How long after the window changed size or place pointer motion is taken
-// for the window's own doing.
-constexpr Uint64 WINDOW_SETTLE_MS = 300;
-
 // The program decides how it draws, whatever the environment says: the
 // window surface, which needs no GPU context, starts fast and stays small.
 void set_hints()
@@ -222,7 +218,7 @@ void SdlBackend::handle(const SDL_Event& e)
         throw ProgramEnd{0};
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            window_changed_at_ = SDL_GetTicks64();
+            window_changed();
         switch (e.window.event) {
         case SDL_WINDOWEVENT_HIDDEN:
             // Hidden is also how a window destroyed by another program
@@ -269,7 +265,7 @@ void SdlBackend::toggle_fullscreen()
     const bool full = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (!full) hide_pointer();
-    window_changed_at_ = SDL_GetTicks64();
+    window_changed();
     repaint();
 }
 
@@ -283,27 +279,20 @@ void SdlBackend::screen_point(int wx, int wy, int& x, int& y)
 
 void SdlBackend::hide_pointer()
 {
-    if (!pointer_shown_) return;
-    int wx = 0, wy = 0;
+    if (!pointer_shown()) return;
+    int wx = 0, wy = 0, x = 0, y = 0;
     SDL_GetMouseState(&wx, &wy);
-    screen_point(wx, wy, hidden_at_x_, hidden_at_y_);
+    screen_point(wx, wy, x, y);
     SDL_ShowCursor(SDL_DISABLE);
-    pointer_shown_ = false;
-    trace("pointer-hidden");
+    pointer_hidden_at(x, y);
 }
 
-// Only a move of the mouse itself brings the pointer back: a window that
-// changes size or place under a still pointer reports motion too, at once
-// or when the change reaches the window.
+// Only a move of the mouse itself brings the pointer back.
 void SdlBackend::show_pointer_if_moved(int wx, int wy)
 {
-    if (pointer_shown_ || SDL_GetTicks64() - window_changed_at_ < WINDOW_SETTLE_MS) return;
     int x = 0, y = 0;
     screen_point(wx, wy, x, y);
-    if (x == hidden_at_x_ && y == hidden_at_y_) return;
-    SDL_ShowCursor(SDL_ENABLE);
-    pointer_shown_ = true;
-    trace("pointer-shown");
+    if (pointer_moved_to(x, y)) SDL_ShowCursor(SDL_ENABLE);
 }
 
 void SdlBackend::present_if_changed()

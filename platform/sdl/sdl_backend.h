@@ -46,9 +46,6 @@ private:
     SDL_Texture* texture_ = nullptr;
     int texture_w_ = 0, texture_h_ = 0;
 
-    bool pointer_shown_ = true;
-    int hidden_at_x_ = 0, hidden_at_y_ = 0;  // where the pointer stood on screen when it was hidden
-    Uint64 window_changed_at_ = 0;
     std::vector<std::uint32_t> converted_;  // for window surfaces in another pixel format
     present::SharpScaler scaler_;
     KeyReader keys_;

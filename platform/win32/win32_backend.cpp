@@ -11,9 +11,6 @@ namespace {
 
 constexpr wchar_t WINDOW_CLASS[] = L"Tintpuzzler";
 constexpr DWORD WINDOWED = WS_OVERLAPPEDWINDOW;
-// How long after the window changed size or place pointer motion is taken
-// for the window's own doing.
-constexpr ULONGLONG WINDOW_SETTLE_MS = 300;
 // The most messages one call handles: a flood of keys cannot keep it going.
 constexpr int MESSAGES_PER_CALL = 1024;
 
@@ -135,7 +132,7 @@ LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp)
         return 1;
     case WM_SIZE:
     case WM_MOVE:
-        window_changed_at_ = GetTickCount64();
+        window_changed();
         return 0;
     case WM_GETMINMAXINFO: {
         // The screen the window is on, by its usable area.
@@ -157,7 +154,7 @@ LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     }
     case WM_SETCURSOR:
-        if (!pointer_shown_ && LOWORD(lp) == HTCLIENT) {
+        if (!pointer_shown() && LOWORD(lp) == HTCLIENT) {
             SetCursor(nullptr);
             return TRUE;
         }
@@ -226,33 +223,27 @@ void Win32Backend::toggle_fullscreen()
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
         fullscreen_ = false;
     }
-    window_changed_at_ = GetTickCount64();
+    window_changed();
 }
 
 void Win32Backend::hide_pointer()
 {
-    if (!pointer_shown_) return;
-    GetCursorPos(&hidden_at_);
-    pointer_shown_ = false;
-    POINT p = hidden_at_;
-    ScreenToClient(window_, &p);
+    if (!pointer_shown()) return;
+    POINT at;
+    GetCursorPos(&at);
+    pointer_hidden_at(at.x, at.y);
+    ScreenToClient(window_, &at);
     RECT r;
     GetClientRect(window_, &r);
-    if (PtInRect(&r, p)) SetCursor(nullptr);
-    trace("pointer-hidden");
+    if (PtInRect(&r, at)) SetCursor(nullptr);
 }
 
-// Only a move of the mouse itself brings the pointer back: a window that
-// changes size or place under a still pointer reports motion too.
+// Only a move of the mouse itself brings the pointer back.
 void Win32Backend::show_pointer_if_moved()
 {
-    if (pointer_shown_ || GetTickCount64() - window_changed_at_ < WINDOW_SETTLE_MS) return;
     POINT p;
     GetCursorPos(&p);
-    if (p.x == hidden_at_.x && p.y == hidden_at_.y) return;
-    pointer_shown_ = true;
-    SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));
-    trace("pointer-shown");
+    if (pointer_moved_to(p.x, p.y)) SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));
 }
 
 bool Win32Backend::fit_bitmap(int w, int h)

@@ -49,9 +49,6 @@ private:
     bool fullscreen_ = false;
     WINDOWPLACEMENT placement_{};
     bool rescale_ = false;  // picture_ changed since it was last scaled
-    bool pointer_shown_ = true;
-    POINT hidden_at_{0, 0};  // where the pointer stood on screen when it was hidden
-    ULONGLONG window_changed_at_ = 0;
     present::SharpScaler scaler_;
 };
 
