@@ -61,9 +61,7 @@ def same_picture(build, game, recording, workdir, what):
     """The window shows what the replay of its recording shows, pixel for
     pixel: scaled to the window's 4:3 box, black around it."""
     w, h, shot = game.screenshot()
-    bw = min(w, h * 4 // 3)
-    bh = bw * 3 // 4
-    x0, y0 = (w - bw) // 2, (h - bh) // 2
+    x0, y0, bw, bh = xsession.fit_4_3(w, h)
     status, (sw, sh, scaled) = replayed_picture(build, recording, workdir, bw)
     expected = [0] * (w * h)
     for y in range(min(bh, sh)):

@@ -288,6 +288,13 @@ def close_message(display_number, window):
     s.close()
 
 
+def fit_4_3(w, h):
+    """The largest 4:3 box centred in a w x h window, as the window's
+    scaler places the picture: (x, y, width, height)."""
+    bw, bh = (h * 4 // 3, h) if w * 3 >= h * 4 else (w, w * 3 // 4)
+    return (w - bw) // 2, (h - bh) // 2, bw, bh
+
+
 def window_picture(shot):
     """The game's 640x350 picture in a window screenshot, found where the
     window's scaler puts it, the largest 4:3 box centred in the window: for
@@ -296,8 +303,7 @@ def window_picture(shot):
     640x480 up). Returns (pixels, the box as x, y, width, height, whether
     everything around the box is black)."""
     w, h, px = shot
-    bw, bh = (h * 4 // 3, h) if w * 3 >= h * 4 else (w, w * 3 // 4)
-    bx, by = (w - bw) // 2, (h - bh) // 2
+    bx, by, bw, bh = fit_4_3(w, h)
     cols = [bx + (x * bw + 639) // 640 for x in range(640)]
     rows = [by + (y * bh + 349) // 350 for y in range(350)]
     pixels = [px[r * w + c] for r in rows for c in cols]
