@@ -1,8 +1,9 @@
-"""What the window scripts in tests/ and the start-up measurement in
-bench/startup/ share: a private X server, the game running on it with its
+"""What the window scripts in tests/ and the measurements in bench/startup/
+and bench/win32/ share: a private X server, the game running on it with its
 key and frame timestamps, the X11 requests a window manager would send,
 window dumps, the sanitizer suppressions for system libraries, and a
 running tally of checks."""
+import glob
 import os
 import shutil
 import signal
@@ -53,6 +54,61 @@ def trace_stamps(path, kind):
             return [int(line.split()[1]) for line in f if line.startswith(kind + " ")]
     except FileNotFoundError:
         return []
+
+
+def wait_stamps(path, kind, count, proc, timeout=TIMEOUT, poll=0.01):
+    """The timestamps of one kind once the trace holds at least count of
+    them; RuntimeError when the program ends or the time is up first."""
+    deadline = time.monotonic() + timeout
+    while True:
+        stamps = trace_stamps(path, kind)
+        if len(stamps) >= count:
+            return stamps
+        if time.monotonic() > deadline or proc.poll() is not None:
+            raise RuntimeError("no %s %d (status %s)" % (kind, count, proc.poll()))
+        time.sleep(poll)
+
+
+def settle(path, quiet):
+    """Waits until no frame has come for quiet seconds; the frames so far."""
+    seen = len(trace_stamps(path, "frame"))
+    while True:
+        time.sleep(quiet)
+        now = len(trace_stamps(path, "frame"))
+        if now == seen:
+            return now
+        seen = now
+
+
+def focused_window(proc, env, only_visible=False):
+    """The program's window once it is there, given the keyboard focus."""
+    visible = ["--onlyvisible"] if only_visible else []
+    window = int(run("xdotool", "search", "--sync", *visible, "--pid", str(proc.pid), "--name", "^Tintpuzzler$",
+                     env=env).split()[0])
+    run("xdotool", "windowfocus", "--sync", str(window), env=env)
+    return window
+
+
+def stop(proc):
+    """Ends a program with SIGTERM, or SIGKILL when that is not enough."""
+    proc.terminate()
+    try:
+        proc.wait(timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+def cpu_ns(pid):
+    """CPU time of every thread of pid, in ns (scheduler accounting)."""
+    total = 0
+    for stat in glob.glob("/proc/%d/task/*/schedstat" % pid):
+        try:
+            with open(stat) as f:
+                total += int(f.read().split()[0])
+        except (OSError, IndexError):
+            pass  # a thread that ended meanwhile
+    return total
 
 
 class XServer:
@@ -109,10 +165,7 @@ class Game:
         self.proc = subprocess.Popen(command, env=env, stdout=out, stderr=err,
                                      preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
         # Wine gives each program a hidden window of the same name besides.
-        visible = ["--onlyvisible"] if wine is not None else []
-        self.window = int(run("xdotool", "search", "--sync", *visible, "--pid", str(self.proc.pid), "--name",
-                              "^Tintpuzzler$", env=env).split()[0])
-        self.xdotool("windowfocus", "--sync", self.window)
+        self.window = focused_window(self.proc, env, only_visible=wine is not None)
         self.wait_frames(1)
 
     def xdotool(self, *args):
@@ -137,18 +190,8 @@ class Game:
     def wait_frames(self, count):
         """Waits until at least count frames were presented, then for the
         picture to settle (no new frame for a moment)."""
-        deadline = time.monotonic() + TIMEOUT
-        while self.frames() < count:
-            if time.monotonic() > deadline or self.proc.poll() is not None:
-                raise RuntimeError("no frame %d (status %s)" % (count, self.proc.poll()))
-            time.sleep(0.01)
-        seen = self.frames()
-        while True:
-            time.sleep(0.15)
-            now = self.frames()
-            if now == seen:
-                return now
-            seen = now
+        wait_stamps(self.trace, "frame", count, self.proc)
+        return settle(self.trace, 0.15)
 
     def keys(self, *names):
         """Types keys and waits for the picture they change."""

@@ -14,7 +14,6 @@ Each program appends "frame <ns>" (and the game "key <ns>") lines with
 CLOCK_MONOTONIC timestamps to the file named by TINTPUZZLER_TRACE.
 """
 import argparse
-import glob
 import os
 import statistics
 import subprocess
@@ -24,27 +23,7 @@ import time
 
 # xsession lives in tools/, shared with the window scripts in tests/.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from xsession import TIMEOUT, XServer, run, trace_stamps  # noqa: E402
-
-
-def wait_for(path, kind, count, proc):
-    deadline = time.monotonic() + TIMEOUT
-    while True:
-        lines = trace_stamps(path, kind)
-        if len(lines) >= count:
-            return lines
-        if proc.poll() is not None or time.monotonic() > deadline:
-            raise RuntimeError("%s: no %s %d (status %s)" % (proc.args[0], kind, count, proc.poll()))
-        time.sleep(0.0005)
-
-
-def cpu_ns(pid):
-    """CPU time of every thread of pid, in ns (scheduler accounting)."""
-    total = 0
-    for stat in glob.glob("/proc/%d/task/*/schedstat" % pid):
-        with open(stat) as f:
-            total += int(f.read().split()[0])
-    return total
+from xsession import XServer, cpu_ns, focused_window, run, settle, stop, trace_stamps, wait_stamps  # noqa: E402
 
 
 def status_field(pid, name):
@@ -64,31 +43,13 @@ class Run:
         self.start = time.monotonic_ns()
         self.proc = subprocess.Popen([binary], env=self.env, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
-        self.first_frame = wait_for(self.trace, "frame", 1, self.proc)[0]
+        self.first_frame = wait_stamps(self.trace, "frame", 1, self.proc, poll=0.0005)[0]
 
     def startup_ms(self):
         return (self.first_frame - self.start) / 1e6
 
     def xdotool(self, *args):
         return run("xdotool", *args, env=self.env)
-
-    def settle(self, seconds=0.5):
-        """Waits until no frame has come for the given time."""
-        seen = len(trace_stamps(self.trace, "frame"))
-        while True:
-            time.sleep(seconds)
-            now = len(trace_stamps(self.trace, "frame"))
-            if now == seen:
-                return
-            seen = now
-
-    def stop(self):
-        self.proc.terminate()
-        try:
-            self.proc.wait(timeout=TIMEOUT)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
 
 
 def measure_program(name, binary, display, workdir, runs, idle_seconds, at_menu):
@@ -97,10 +58,9 @@ def measure_program(name, binary, display, workdir, runs, idle_seconds, at_menu)
         r = Run(binary, display, workdir)
         try:
             if at_menu:
-                window = r.xdotool("search", "--sync", "--name", "^Tintpuzzler$").split()[0]
-                r.xdotool("windowfocus", "--sync", window)
+                focused_window(r.proc, r.env)
                 r.xdotool("key", "space")  # past the title page, to the menu
-            r.settle()
+            settle(r.trace, 0.5)
             if i == 0:
                 continue  # the first run warms the caches
             startups.append(r.startup_ms())
@@ -111,7 +71,7 @@ def measure_program(name, binary, display, workdir, runs, idle_seconds, at_menu)
                 time.sleep(idle_seconds)
                 idle.append((cpu_ns(r.proc.pid) - before) / (idle_seconds * 1e9) * 100)
         finally:
-            r.stop()
+            stop(r.proc)
     return {
         "name": name,
         "startup": statistics.median(startups),
@@ -127,12 +87,11 @@ def measure_latency(binary, display, workdir, presses):
     changes the picture."""
     r = Run(binary, display, workdir)
     try:
-        window = r.xdotool("search", "--sync", "--name", "^Tintpuzzler$").split()[0]
-        r.xdotool("windowfocus", "--sync", window)
+        focused_window(r.proc, r.env)
         r.xdotool("key", "space")
-        r.settle(0.3)
+        settle(r.trace, 0.3)
         r.xdotool("key", "s")
-        r.settle(0.3)
+        settle(r.trace, 0.3)
         inside, outside = [], []
         letters = "kbgyrw"
         for n in range(presses):
@@ -140,14 +99,14 @@ def measure_latency(binary, display, workdir, presses):
             frames_before = len(trace_stamps(r.trace, "frame"))
             sent = time.monotonic_ns()
             r.xdotool("key", letters[n % len(letters)])
-            key = wait_for(r.trace, "key", keys_before + 1, r.proc)[keys_before]
-            frame = wait_for(r.trace, "frame", frames_before + 1, r.proc)[frames_before]
+            key = wait_stamps(r.trace, "key", keys_before + 1, r.proc, poll=0.0005)[keys_before]
+            frame = wait_stamps(r.trace, "frame", frames_before + 1, r.proc, poll=0.0005)[frames_before]
             inside.append((frame - key) / 1e6)
             outside.append((frame - sent) / 1e6)
             time.sleep(0.05)
         return statistics.median(inside), max(inside), statistics.median(outside)
     finally:
-        r.stop()
+        stop(r.proc)
 
 
 def main():

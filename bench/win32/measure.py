@@ -25,27 +25,20 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from winesession import Wine  # noqa: E402
-from xsession import TIMEOUT, XServer, run, trace_stamps  # noqa: E402
-
-
-def task_sum(pid, what):
-    """Summed over every thread: CPU ns from schedstat, or a status field."""
-    total = 0
-    for task in glob.glob("/proc/%d/task/*" % pid):
-        try:
-            if what == "cpu":
-                with open(task + "/schedstat") as f:
-                    total += int(f.read().split()[0])
-            else:
-                with open(task + "/status") as f:
-                    total += sum(int(line.split()[1]) for line in f if line.split(":")[0] in what)
-        except (OSError, IndexError):
-            pass  # a thread that ended meanwhile
-    return total
+from xsession import XServer, cpu_ns, focused_window, run, settle, stop, wait_stamps  # noqa: E402
 
 
 def switches(pid):
-    return task_sum(pid, ("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches"))
+    """Context switches of every thread of pid."""
+    total = 0
+    for status in glob.glob("/proc/%d/task/*/status" % pid):
+        try:
+            with open(status) as f:
+                total += sum(int(line.split()[1]) for line in f
+                             if line.split(":")[0] in ("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches"))
+        except (OSError, IndexError):
+            pass  # a thread that ended meanwhile
+    return total
 
 
 def one_run(wine, exe, workdir, to_menu, idle_seconds):
@@ -54,35 +47,22 @@ def one_run(wine, exe, workdir, to_menu, idle_seconds):
     start = time.monotonic()
     proc = subprocess.Popen(wine.command(exe), env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        while not trace_stamps(trace, "frame"):
-            if proc.poll() is not None or time.monotonic() - start > TIMEOUT:
-                raise RuntimeError("%s: no frame (status %s)" % (exe, proc.poll()))
-            time.sleep(0.0005)
+        wait_stamps(trace, "frame", 1, proc, poll=0.0005)
         first_frame = (time.monotonic() - start) * 1000
         idle = wakeups = None
         if idle_seconds:
             if to_menu:
-                window = run("xdotool", "search", "--sync", "--onlyvisible", "--pid", str(proc.pid), "--name", "^Tintpuzzler$",
-                             env=env).split()[0]
-                run("xdotool", "windowfocus", "--sync", window, env=env)
+                # Wine gives each program a hidden window of the same name besides.
+                focused_window(proc, env, only_visible=True)
                 run("xdotool", "key", "space", env=env)  # past the title page, to the menu
-            # Settled: no new frame for half a second.
-            seen = -1
-            while len(trace_stamps(trace, "frame")) != seen:
-                seen = len(trace_stamps(trace, "frame"))
-                time.sleep(0.5)
-            cpu, woke = task_sum(proc.pid, "cpu"), switches(proc.pid)
+            settle(trace, 0.5)
+            cpu, woke = cpu_ns(proc.pid), switches(proc.pid)
             time.sleep(idle_seconds)
-            idle = (task_sum(proc.pid, "cpu") - cpu) / (idle_seconds * 1e9) * 100
+            idle = (cpu_ns(proc.pid) - cpu) / (idle_seconds * 1e9) * 100
             wakeups = switches(proc.pid) - woke
         return first_frame, idle, wakeups
     finally:
-        proc.terminate()
-        try:
-            proc.wait(timeout=TIMEOUT)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
+        stop(proc)
 
 
 def main():
