@@ -20,7 +20,7 @@ import time
 # xsession lives in tools/: the start-up measurement in bench/ uses it too.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
 import xsession  # noqa: E402
-from xsession import TIMEOUT, Game, XServer, check, run  # noqa: E402
+from xsession import Game, XServer, check, run  # noqa: E402
 
 # Closing must end the program this quickly (sanitizer builds included).
 AT_ONCE = 2.0
@@ -29,14 +29,11 @@ AT_ONCE = 2.0
 def code_for(replay, second):
     """The code a game of 3 positions, 4 colours and no repeats gets when it
     starts in that second, found by letting the replay driver try them all."""
-    setup = "<ENTER> c p 3 <ENTER> c 4 <ENTER> d n <ENTER> m S "
-    for guess in itertools.permutations("kbgy", 3):
-        script = setup + " <RIGHT> ".join(guess) + " <ENTER> x E\n"
-        p = subprocess.run([replay, "--clock", str(second), "-"], input=script, capture_output=True, text=True,
-                           timeout=TIMEOUT)
-        if p.returncode == 0:  # solved: the flash took x, the menu took E
-            return guess
-    raise RuntimeError("no code solves the game of second %d" % second)
+    code = xsession.solving_code(replay, "<ENTER> c p 3 <ENTER> c 4 <ENTER> d n <ENTER> m S ",
+                                 ["--clock", str(second)])
+    if code is None:
+        raise RuntimeError("no code solves the game of second %d" % second)
+    return code
 
 
 def flashes(game, since_ns):
@@ -62,18 +59,14 @@ def board_being_drawn(game, replay):
 
 def flash(game, replay):
     game.keys("space")
-    game.keys("c", "p", "3", "Return", "c", "4", "Return", "d", "n", "Return", "m")
+    game.keys(*xsession.FEW_CODES)
     # Start the game early in a second, so the code's second is known.
     while time.time() % 1.0 > 0.3:
         time.sleep(0.02)
     second = int(time.time())
     game.keys("s")
     for candidate in (second, second + 1):
-        guess = code_for(replay, candidate)
-        keys = []
-        for n, letter in enumerate(guess):
-            keys += (["Right"] if n else []) + [letter]
-        game.keys(*keys)
+        game.keys(*xsession.row_keys(code_for(replay, candidate)))
         enter_at = time.monotonic_ns()
         game.keys_no_wait("Return")
         if flashes(game, enter_at):

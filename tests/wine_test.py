@@ -10,7 +10,6 @@ Usage: wine_test.py BUILD_DIR WIN_DIR
   WIN_DIR    the Windows build (make windows): tintpuzzler.exe and its zip
 """
 import glob
-import itertools
 import os
 import re
 import shutil
@@ -31,9 +30,6 @@ OBJDUMP = "x86_64-w64-mingw32-objdump"
 # What every Windows has: the program brings everything else inside itself.
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "advapi32.dll", "shell32.dll",
                "shcore.dll", "dwmapi.dll", "imm32.dll", "winmm.dll", "ole32.dll", "comctl32.dll"}
-# The first dialled settings that leave few codes: three of four colours, no repeats.
-SETTINGS = ["c", "p", "3", "Return", "c", "4", "Return", "d", "n", "Return", "m"]
-CANDIDATES = ["".join(p) for p in itertools.permutations("kbgy", 3)]
 
 
 def replay(build, script, shots=None):
@@ -72,25 +68,18 @@ def same_picture(build, game, recording, workdir, what):
           % (what, w, h, bw, bh, status, differ))
 
 
-def secret_code(build, recording, workdir):
+def secret_code(build, recording):
     """The code of the game just started: the recording so far, replayed with
     each candidate guess; the one that solves it ends the flash and Exits."""
     with open(recording) as f:
-        so_far = f.read()
-    trial = os.path.join(workdir, "trial.txt")
-    for guess in CANDIDATES:
-        with open(trial, "w") as f:
-            f.write(so_far + "\n" + " <RIGHT> ".join(guess) + " <ENTER> x E\n")
-        if replay(build, trial) == 0:
-            return guess
-    raise RuntimeError("no candidate solves the recorded game")
+        code = xsession.solving_code(os.path.join(build, "tintpuzzler-replay"), f.read() + "\n")
+    if code is None:
+        raise RuntimeError("no candidate solves the recorded game")
+    return code
 
 
 def guess_keys(guess):
-    keys = []
-    for n, letter in enumerate(guess):
-        keys += (["Right"] if n else []) + [letter]
-    return keys + ["Return"]
+    return xsession.row_keys(guess) + ["Return"]
 
 
 def typed(game, *keys):
@@ -110,10 +99,10 @@ def recorded_visit(exe, build, wine, server, workdir):
         check(game.geometry() == (960, 720), "opens at 960x720 on a 1280x1024 screen: %r" % (game.geometry(),))
         same_picture(build, game, recording, workdir, "title page")
         typed(game, "space")
-        typed(game, *SETTINGS)
+        typed(game, *xsession.FEW_CODES)
         typed(game, "s")
-        code = secret_code(build, recording, workdir)
-        wrong = next(g for g in CANDIDATES if g != code)
+        code = secret_code(build, recording)
+        wrong = next(g for g in xsession.CODES if g != code)
         typed(game, *guess_keys(wrong))
         same_picture(build, game, recording, workdir, "a scored row")
         # Wider than 4:3: the same picture between black bars.

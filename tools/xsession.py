@@ -4,6 +4,7 @@ key and frame timestamps, the X11 requests a window manager would send,
 window dumps, the sanitizer suppressions for system libraries, and a
 running tally of checks."""
 import glob
+import itertools
 import os
 import shutil
 import signal
@@ -24,6 +25,11 @@ NO_GRAPHICS = "\n\nGraphics not supported.  See TINTPUZL.DOC\n"
 SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "window_lsan.supp")
 os.environ["LSAN_OPTIONS"] = ":".join(
     filter(None, [os.environ.get("LSAN_OPTIONS"), "suppressions=" + SUPPRESSIONS, "print_suppressions=0"]))
+
+# The settings dialled at the main menu for a game of few codes (three of
+# four colours, no repeats), and those codes.
+FEW_CODES = ["c", "p", "3", "Return", "c", "4", "Return", "d", "n", "Return", "m"]
+CODES = ["".join(p) for p in itertools.permutations("kbgy", 3)]
 
 failures = []
 
@@ -289,6 +295,26 @@ def closes_at_menu(start_game, ways, within):
                   "%s at the menu: status %r after %.0f ms" % (name, status, elapsed * 1000))
         finally:
             game.kill()
+
+
+def row_keys(code):
+    """The keys that paint a code into a row, as xdotool names them."""
+    keys = []
+    for n, letter in enumerate(code):
+        keys += (["Right"] if n else []) + [letter]
+    return keys
+
+
+def solving_code(replay, so_far, args=()):
+    """Which of CODES solves the game a key script has started, or None:
+    the replay driver tries each after the script, and only a solved game
+    takes x at the flash and then E at the menu, ending with status 0."""
+    for code in CODES:
+        script = so_far + " <RIGHT> ".join(code) + " <ENTER> x E\n"
+        p = subprocess.run([replay, *args, "-"], input=script, capture_output=True, text=True, timeout=TIMEOUT)
+        if p.returncode == 0:
+            return code
+    return None
 
 
 def close_message(display_number, window):
