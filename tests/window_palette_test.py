@@ -40,6 +40,12 @@ def numbers_of(picture):
     return [index.get(p, -1) for p in picture]
 
 
+def shot_numbers(folder, name):
+    """The colour numbers of one of the replay's shots, from its PGM file."""
+    with open(os.path.join(folder, name + ".pgm"), "rb") as f:
+        return f.read()[len(b"P5\n640 350\n15\n"):]
+
+
 def same(what, got, want):
     differ = sum(1 for a, b in zip(got, want) if a != b)
     return check(len(got) == len(want) and differ == 0,
@@ -100,10 +106,8 @@ def f12_and_recording(binary, replay, server, workdir, config):
                            timeout=TIMEOUT)
         check(p.returncode == 3, "the recording replays (%s): status %d %r" % (name, p.returncode, p.stderr))
         shots[name] = folder
-    with open(os.path.join(shots["classic"], "last.pgm"), "rb") as f:
-        pgm = f.read()[len(b"P5\n640 350\n15\n"):]
-    with open(os.path.join(shots["distinct"], "last.pgm"), "rb") as f:
-        check(f.read()[len(b"P5\n640 350\n15\n"):] == pgm, "--palette leaves the replay's colour numbers alone")
+    pgm = shot_numbers(shots["classic"], "last")
+    check(shot_numbers(shots["distinct"], "last") == pgm, "--palette leaves the replay's colour numbers alone")
     same("the board in the window is the distinct palette over the replay's colour numbers", board,
          [DISTINCT[n] for n in pgm])
     same("the replay's --palette distinct PNG is the window's picture", board,
@@ -136,8 +140,7 @@ def empty_board(replay, workdir):
     with open(script, "w") as f:
         f.write("<SPACE> S @shot board <ESC>\n")
     subprocess.run([replay, "--shots", folder, script], capture_output=True, timeout=TIMEOUT)
-    with open(os.path.join(folder, "board.pgm"), "rb") as f:
-        return f.read()[len(b"P5\n640 350\n15\n"):]
+    return shot_numbers(folder, "board")
 
 
 def choices(binary, replay, server, workdir, config, menu):
