@@ -143,7 +143,7 @@ def unwritable(binary, display, workdir):
 def no_display(binary, workdir):
     """No window to be had: an old recording stays as it was and no new one
     is made; status 255 and one line on standard error, as without --record."""
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    env = xsession.without_display()
     old = os.path.join(workdir, "old-game.txt")
     with open(old, "w") as f:
         f.write("# clock 5\nx\n@shot last\n")

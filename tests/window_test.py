@@ -146,7 +146,7 @@ def closing(binary, server, workdir):
 
 def no_display(binary, display):
     """No window to be had: the message reaches the terminal, status 255."""
-    base = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    base = xsession.without_display()
     cases = [
         ("no DISPLAY at all", dict(base)),
         ("a display nobody serves", dict(base, DISPLAY=":9999", SDL_VIDEODRIVER="x11")),

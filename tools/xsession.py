@@ -52,6 +52,11 @@ def tally(what):
     print("%s: every check passed" % what)
 
 
+def without_display():
+    """This environment with no display named and no video driver chosen."""
+    return {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+
+
 def trace_stamps(path, kind):
     """The timestamps of one kind of line ("frame", "key", ...) a program
     appended to its TINTPUZZLER_TRACE file so far."""
@@ -150,10 +155,8 @@ class Game:
         # Whatever the program starts inherits this mark, so leftovers can be found.
         self.mark = "TINT_WINDOW_RUN=" + uuid.uuid4().hex
         name, value = self.mark.split("=")
-        env = dict(os.environ, DISPLAY=server.display, TINTPUZZLER_TRACE=self.trace)
+        env = dict(without_display(), DISPLAY=server.display, TINTPUZZLER_TRACE=self.trace)
         env[name] = value
-        for k in ("SDL_VIDEODRIVER", "WAYLAND_DISPLAY"):
-            env.pop(k, None)
         if config is not None:
             env["XDG_CONFIG_HOME"] = config
         command = [binary, *args]
