@@ -18,14 +18,17 @@ JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR      ?= OFF
 
 # Debian packages: what building and playing need; what making the Debian
-# package adds; what the browser build adds (the page's icons are drawn by a
-# tool built for this machine); what the tests add to all.
+# package adds; what the icon tool built for this machine needs, which draws
+# the page's icons and the Windows program's; what the browser build and the
+# Windows build add to that; what the tests add to all.
 PLAY_PKGS = build-essential cmake pkg-config libsdl2-dev libpng-dev
 DEB_PKGS  = $(PLAY_PKGS) dpkg-dev fakeroot file
-WEB_PKGS  = cmake make emscripten nodejs build-essential libpng-dev
-WIN_PKGS  = cmake make build-essential libpng-dev g++-mingw-w64-x86-64
-TEST_PKGS = $(DEB_PKGS) $(WEB_PKGS) $(WIN_PKGS) libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-xkb-utils python3 \
-            lintian desktop-file-utils appstream man-db time chromium wine wine64 binutils-mingw-w64-x86-64
+ICON_PKGS = build-essential cmake make libpng-dev
+WEB_PKGS  = $(ICON_PKGS) emscripten nodejs
+WIN_PKGS  = $(ICON_PKGS) g++-mingw-w64-x86-64
+TEST_PKGS = $(sort $(DEB_PKGS) $(WEB_PKGS) $(WIN_PKGS) libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps \
+            x11-xkb-utils python3 lintian desktop-file-utils appstream man-db time chromium wine wine64 \
+            binutils-mingw-w64-x86-64)
 
 # Debian's emscripten runs its tools on node and finds their modules here,
 # whichever node is first on the PATH.
