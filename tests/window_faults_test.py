@@ -61,8 +61,8 @@ def flash(game, replay):
     game.keys("space")
     game.keys(*xsession.FEW_CODES)
     # Start the game early in a second, so the code's second is known.
-    while time.time() % 1.0 > 0.3:
-        time.sleep(0.02)
+    if time.time() % 1.0 > 0.3:
+        time.sleep(1.0 - time.time() % 1.0)
     second = int(time.time())
     game.keys("s")
     for candidate in (second, second + 1):
@@ -108,10 +108,7 @@ def faults(binary, replay, server, workdir):
             reach(game, replay)
             if how == "SIGTERM" and reach in (flash, error_box):
                 idle_cpu(game, where)
-            start = time.monotonic()
-            game.close(how)
-            status, out, err = game.finish()
-            elapsed = time.monotonic() - start
+            status, out, err, elapsed = game.closed(how)
             check(status == 0 and elapsed < AT_ONCE,
                   "%s %s: status %r after %.0f ms%s" % (how, where, status, elapsed * 1000,
                                                         "" if status == 0 else "\n" + err[-2000:]))
@@ -132,10 +129,7 @@ def flood(binary, server, workdir):
             game.keys("space")
             game.keys("s")
             run("xdotool", "key", "--delay", "0", *(["k", "Right"] * 5000), env=game.env, timeout=120)
-            start = time.monotonic()
-            game.close(how)
-            status, out, err = game.finish()
-            elapsed = time.monotonic() - start
+            status, out, err, elapsed = game.closed(how)
             check(status == 0 and elapsed < AT_ONCE,
                   "%s after a flood of keys: status %r after %.0f ms%s" % (how, status, elapsed * 1000,
                                                                           "" if status == 0 else "\n" + err[-2000:]))

@@ -243,6 +243,13 @@ class Game:
         else:
             close_message(self.server.number, self.window)
 
+    def closed(self, how):
+        """Closes the program as close does and waits for it to end:
+        (status, stdout, stderr, the seconds that took), as finish."""
+        start = time.monotonic()
+        self.close(how)
+        return (*self.finish(), time.monotonic() - start)
+
     def finish(self):
         """(status, stdout, stderr) once the program ends; status None when
         it had to be killed."""
@@ -290,10 +297,7 @@ def closes_at_menu(start_game, ways, within):
         game = start_game()
         try:
             game.keys("space")  # at the main menu, waiting for a key
-            start = time.monotonic()
-            game.close(name)
-            status, _, _ = game.finish()
-            elapsed = time.monotonic() - start
+            status, _, _, elapsed = game.closed(name)
             check(status == 0 and elapsed < within,
                   "%s at the menu: status %r after %.0f ms" % (name, status, elapsed * 1000))
         finally:
