@@ -181,12 +181,13 @@ def failed_writes(binary, replay, server, workdir):
                 # Set once the window is up: the limit holds for the trace
                 # of frames too, so from here the keys go without watching frames.
                 resource.prlimit(game.proc.pid, resource.RLIMIT_FSIZE, (limit, resource.RLIM_INFINITY))
-            for key in ("space", "i", "space", "space", "e"):
-                if limit is None and key != "e":
+            for key in ("space", "i", "space", "space"):
+                if limit is None:
                     game.keys(key)
                 else:
                     game.keys_no_wait(key)
                     time.sleep(0.3)
+            game.keys_no_wait("e")  # finish waits for the end
             status, _, err = game.finish()
         finally:
             game.kill()
