@@ -23,8 +23,8 @@ ROOT = os.path.join(HERE, "..")
 # xsession lives in tools/: the start-up measurement in bench/ uses it too.
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 import xsession  # noqa: E402
-from winesession import Wine  # noqa: E402
-from xsession import TIMEOUT, Game, XServer, check, read_png  # noqa: E402
+import winesession  # noqa: E402
+from xsession import TIMEOUT, Game, check, read_png  # noqa: E402
 
 OBJDUMP = "x86_64-w64-mingw32-objdump"
 # What every Windows has: the program brings everything else inside itself.
@@ -174,34 +174,14 @@ def download(exe, win_dir):
                   "the zip's manual is the project's")
 
 
-def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    build, win_dir = (os.path.abspath(a) for a in sys.argv[1:])
-    missing = [t for t in ("Xvfb", "xdotool", "xwd", "wine", "wineserver", OBJDUMP) if shutil.which(t) is None]
-    if missing:
-        sys.exit("the Wine test needs %s (Debian: xvfb xdotool x11-apps wine wine64 binutils-mingw-w64-x86-64)"
-                 % ", ".join(missing))
-    exe = os.path.join(win_dir, "tintpuzzler.exe")
-    for path in (exe, os.path.join(build, "tintpuzzler-replay"), os.path.join(build, "tintpuzzler-screenshot")):
-        if not os.path.exists(path):
-            sys.exit("no %s" % path)
+def visit(build, win_dir, exe, wine, server, workdir):
     download(exe, win_dir)
-    server = XServer()
-    try:
-        # The prefix is kept in the build folder: only the first run makes it.
-        wine = Wine(os.path.join(build, "wine-prefix"), server.display)
-        try:
-            with tempfile.TemporaryDirectory() as workdir:
-                recorded_visit(exe, build, wine, server, workdir)
-                closing(exe, wine, server, workdir)
-                answers(exe, wine)
-        finally:
-            wine.close()
-    finally:
-        server.close()
-    xsession.tally("Wine test")
+    recorded_visit(exe, build, wine, server, workdir)
+    closing(exe, wine, server, workdir)
+    answers(exe, wine)
 
 
 if __name__ == "__main__":
-    main()
+    winesession.main(__doc__, "Wine test", ("Xvfb", "xdotool", "xwd", "wine", "wineserver", OBJDUMP),
+                     "xvfb xdotool x11-apps wine wine64 binutils-mingw-w64-x86-64",
+                     ("tintpuzzler-replay", "tintpuzzler-screenshot"), visit)

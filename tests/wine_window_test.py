@@ -10,13 +10,11 @@ Usage: wine_window_test.py BUILD_DIR WIN_DIR
 import os
 import shutil
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tools"))
-import xsession  # noqa: E402
-from winesession import Wine  # noqa: E402
-from xsession import Game, XServer, check  # noqa: E402
+import winesession  # noqa: E402
+from xsession import Game, check  # noqa: E402
 
 # The key as xdotool names it, and what the recording writes for it (None:
 # no code at all).
@@ -119,30 +117,12 @@ def logging_off(exe, wine, server, workdir):
           "the recording is finished when the session ends: %r" % open(recording).read()[-60:])
 
 
-def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    build, win_dir = (os.path.abspath(a) for a in sys.argv[1:])
-    missing = [t for t in ("Xvfb", "xdotool", "xwd", "wine", "wineserver") if shutil.which(t) is None]
-    if missing:
-        sys.exit("the Wine window test needs %s (Debian: xvfb xdotool x11-apps wine wine64)" % ", ".join(missing))
-    exe = os.path.join(win_dir, "tintpuzzler.exe")
-    if not os.path.exists(exe):
-        sys.exit("no %s" % exe)
-    server = XServer()
-    try:
-        wine = Wine(os.path.join(build, "wine-prefix"), server.display)
-        try:
-            with tempfile.TemporaryDirectory() as workdir:
-                keys(exe, wine, server, workdir)
-                palette(exe, wine, server, workdir)
-                logging_off(exe, wine, server, workdir)
-        finally:
-            wine.close()
-    finally:
-        server.close()
-    xsession.tally("Wine window test")
+def visit(build, win_dir, exe, wine, server, workdir):
+    keys(exe, wine, server, workdir)
+    palette(exe, wine, server, workdir)
+    logging_off(exe, wine, server, workdir)
 
 
 if __name__ == "__main__":
-    main()
+    winesession.main(__doc__, "Wine window test", ("Xvfb", "xdotool", "xwd", "wine", "wineserver"),
+                     "xvfb xdotool x11-apps wine wine64", (), visit)

@@ -1,10 +1,15 @@
 """Windows programs under Wine for the scripts in tests/ and bench/win32/:
 a prefix of their own, kept warm by a wineserver that outlives each
-program, and Windows names for the files they are handed."""
+program, Windows names for the files they are handed, and the frame of
+a Wine test script."""
 import glob
 import os
 import shutil
 import subprocess
+import sys
+import tempfile
+
+from xsession import XServer, tally
 
 BOOT_TIMEOUT = 180.0
 
@@ -55,3 +60,32 @@ class Wine:
 
     def close(self):
         self.quietly("wineserver", "-k")
+
+
+def main(doc, what, tools, debian, programs, body):
+    """The whole of a Wine script: checks its arguments (this machine's
+    build folder and the Windows build's), the tools and the programs it
+    needs, then runs body(build, win_dir, exe, wine, server, workdir) with
+    the Windows build's tintpuzzler.exe, and exits with the tally."""
+    if len(sys.argv) != 3:
+        sys.exit(doc)
+    build, win_dir = (os.path.abspath(a) for a in sys.argv[1:])
+    missing = [t for t in tools if shutil.which(t) is None]
+    if missing:
+        sys.exit("the %s needs %s (Debian: %s)" % (what, ", ".join(missing), debian))
+    exe = os.path.join(win_dir, "tintpuzzler.exe")
+    for path in [exe] + [os.path.join(build, name) for name in programs]:
+        if not os.path.exists(path):
+            sys.exit("no %s" % path)
+    server = XServer()
+    try:
+        # The prefix is kept in the build folder: only the first run makes it.
+        wine = Wine(os.path.join(build, "wine-prefix"), server.display)
+        try:
+            with tempfile.TemporaryDirectory() as workdir:
+                body(build, win_dir, exe, wine, server, workdir)
+        finally:
+            wine.close()
+    finally:
+        server.close()
+    tally(what)
