@@ -29,7 +29,8 @@ ShotScript shot_script(bool graphics, int rounds)
     // Text: the menu and both instruction pages. Graphics: a row of the board
     // filled in and the cursor walked back over it.
     const char* const keys_text[] = {"i", "x", "x"};
-    const char* const keys_board[] = {"k", "<RIGHT>", "b", "<RIGHT>", "g", "<RIGHT>", "y", "<LEFT>", "<LEFT>", "<LEFT>"};
+    const char* const keys_board[] = {"k",       "<RIGHT>", "b",      "<RIGHT>", "g",
+                                      "<RIGHT>", "y",       "<LEFT>", "<LEFT>",  "<LEFT>"};
     ShotScript s;
     s.text = graphics ? "<ENTER> S" : "<ENTER>";
     for (int round = 0; round < rounds; ++round) {
@@ -64,7 +65,9 @@ double run_ms(const std::string& script, const tp::replay::Options& options, ben
     const auto start = std::chrono::steady_clock::now();
     const auto result = tp::replay::run(tp::run_game, script, options);
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    if (result.status != 0) state.SkipWithError(("the script ended with status " + std::to_string(result.status) + " " + result.error).c_str());
+    if (result.status != 0)
+        state.SkipWithError(
+            ("the script ended with status " + std::to_string(result.status) + " " + result.error).c_str());
     return took.count();
 }
 

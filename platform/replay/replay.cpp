@@ -140,7 +140,8 @@ private:
                 options_.on_shot(*shot);
             }
         }
-        if (folder_ != nullptr && write_error_.empty()) folder_->write(name, display(), palettes[options_.palette].colours, write_error_);
+        if (folder_ != nullptr && write_error_.empty())
+            folder_->write(name, display(), palettes[options_.palette].colours, write_error_);
     }
 
     ScriptReader& script_;

@@ -18,12 +18,12 @@ namespace tp::replay {
 struct Shot;
 
 struct Options {
-    long clock = 1000000000;  // seconds since the epoch at start
+    long clock = 1000000000;         // seconds since the epoch at start
     bool clock_from_script = false;  // a recorded game's "# clock" line in the script starts it instead
-    int adapter = VGA;        // what detection reports; -1: detection fails
-    std::string shots_dir;    // where shot files go; empty: none are written
-    std::size_t palette = 0;  // the colours of the shots' PNGs: a place in tp::palettes
-    bool keep_shots = true;   // also keep every shot in Result::shots
+    int adapter = VGA;               // what detection reports; -1: detection fails
+    std::string shots_dir;           // where shot files go; empty: none are written
+    std::size_t palette = 0;         // the colours of the shots' PNGs: a place in tp::palettes
+    bool keep_shots = true;          // also keep every shot in Result::shots
     // Called with every shot as it is taken, while the program waits for its
     // key: tests look at the game state here. The command line never sets it.
     std::function<void(const Shot&)> on_shot;

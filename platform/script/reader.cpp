@@ -395,8 +395,8 @@ Step ScriptReader::Reading::clock_comment(std::string& error)
     Token line;   // for the message
     Token value;  // the first word after "# clock"
     line.line = line_;
-    int count = 0;        // of the words after "# clock"
-    bool apart = false;   // the byte before was a blank
+    int count = 0;       // of the words after "# clock"
+    bool apart = false;  // the byte before was a blank
     for (int c = in_.peek(); c >= 0 && !ends_line(c); c = in_.peek()) {
         const std::size_t at = line.length;
         // Another comment, or another word such as "clockwise".
