@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "game/run.h"
@@ -33,13 +34,10 @@ ShotScript shot_script(bool graphics, int rounds)
                                       "<RIGHT>", "y",       "<LEFT>", "<LEFT>",  "<LEFT>"};
     ShotScript s;
     s.text = graphics ? "<ENTER> S" : "<ENTER>";
-    for (int round = 0; round < rounds; ++round) {
-        if (graphics) {
-            for (const char* key : keys_board) s.text += " @shot s" + std::to_string(s.shots++) + " " + key;
-        } else {
-            for (const char* key : keys_text) s.text += " @shot s" + std::to_string(s.shots++) + " " + key;
-        }
-    }
+    using Keys = std::span<const char* const>;
+    const Keys keys = graphics ? Keys(keys_board) : Keys(keys_text);
+    for (int round = 0; round < rounds; ++round)
+        for (const char* key : keys) s.text += " @shot s" + std::to_string(s.shots++) + " " + key;
     s.text += graphics ? " <ESC> y E" : " E";
     return s;
 }
