@@ -272,7 +272,7 @@ bool ScriptReader::Reading::read_token(Token& t, bool number)
     return true;
 }
 
-// A comment runs to the end of its line; the line break itself is counted by read_token.
+// A comment runs to the end of its line; the line break itself is counted by skip_separators.
 void ScriptReader::Reading::skip_line()
 {
     for (int c = in_.peek(); c >= 0 && !ends_line(c); c = in_.peek()) in_.get();
