@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { countTimers, launch, pageProbe, pageUrl, serve } from '../../tools/web/browser.mjs';
+import { countTimers, launch, padKey, pageProbe, pageUrl, serve } from '../../tools/web/browser.mjs';
 
 const webDir = path.resolve(process.argv[2] || 'web');
 const RUNS = 5;
@@ -121,7 +121,7 @@ try {
   const { idle } = pageProbe(page);
   await idle();
   await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.getByRole('button', { name: 'Enter', exact: true }).tap();
+  await padKey(page, 'Enter').tap();
   await idle();
   const padShown = await page.isVisible('#pad button >> nth=0');
   const worker = await page.evaluate(async () => (await navigator.serviceWorker.getRegistration())?.active?.state);
@@ -141,7 +141,7 @@ try {
 
   // Input to changed canvas: the board cursor moved right and left, by
   // taps on the pad's keys and by the keyboard.
-  await page.getByRole('button', { name: 'S', exact: true }).tap();
+  await padKey(page, 'S').tap();
   await idle();
   const latency = async (send) => {
     const times = [];
@@ -154,7 +154,7 @@ try {
     }
     return times;
   };
-  const keys = { Left: page.getByRole('button', { name: 'Left', exact: true }), Right: page.getByRole('button', { name: 'Right', exact: true }) };
+  const keys = { Left: padKey(page, 'Left'), Right: padKey(page, 'Right') };
   const taps = await latency((name) => keys[name].tap());
   console.log(`tap to changed canvas, median of ${KEYS}: ${ms(median(taps))} (slowest ${ms(Math.max(...taps))}) (target < 16 ms)`);
   const presses = await latency((name) => page.keyboard.press(`Arrow${name}`));

@@ -6,7 +6,7 @@
 // the layout in both orientations and a held arrow's repeat.
 //
 // Usage: node pad_test.mjs WEB_DIR REPLAY_BIN
-import { collectErrors, countTimers, launch, pageProbe, pageUrl, serve } from '../../tools/web/browser.mjs';
+import { collectErrors, countTimers, launch, padKey, pageProbe, pageUrl, serve } from '../../tools/web/browser.mjs';
 import { CLOCK, PALETTE, canvasRgb, checkShot, differences, finish, scriptTokens, shot, startVisit } from './visit.mjs';
 
 const { webDir, work, check, failures, replay, script, reference } = startVisit('pad_test.mjs', 'tint-pad-');
@@ -43,7 +43,7 @@ try {
     const probe = pageProbe(page);
     await probe.idle();
     const keys = {};
-    for (const [name] of PAD_KEYS) keys[name] = page.getByRole('button', { name, exact: true });
+    for (const [name] of PAD_KEYS) keys[name] = padKey(page, name);
     const tapPicture = () => page.tap('#screen');
     return { page, cdp, keys, tapPicture, ...probe };
   };

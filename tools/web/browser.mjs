@@ -62,3 +62,9 @@ export function pageProbe(page) {
       Buffer.from(await page.evaluate(() => new TextDecoder('latin1').decode(tintpuzzler.colourNumbers())), 'latin1'),
   };
 }
+
+// The key pad's button for a key, found as a screen reader finds it: by the
+// name of the key it sends.
+export function padKey(page, name) {
+  return page.getByRole('button', { name, exact: true });
+}
