@@ -205,7 +205,7 @@ std::string joined(std::string dir, std::string_view name)
 bool make_folders(const std::string& dir, std::string& why)
 {
     for (std::size_t at = dir.find_first_of("/\\", 1); at != std::string::npos; at = dir.find_first_of("/\\", at + 1))
-        if (at > 0 && dir[at - 1] != ':' && !make_folder(dir.substr(0, at), why)) return false;
+        if (dir[at - 1] != ':' && !make_folder(dir.substr(0, at), why)) return false;
     return make_folder(dir, why);
 }
 
