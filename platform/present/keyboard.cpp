@@ -77,6 +77,11 @@ void KeyboardBackend::cycle_palette()
 
 bool KeyboardBackend::picture_changed() const { return repaint_ || display().serial != rendered_serial_; }
 
+void KeyboardBackend::present_if_changed()
+{
+    if (window_open() && picture_changed()) present();
+}
+
 void KeyboardBackend::render_picture()
 {
     rendered_serial_ = display().serial;

@@ -54,8 +54,8 @@ protected:
     // Waits up to timeout_ms (no bound when negative) for an event, then
     // handles it and everything queued behind it; false when none came.
     virtual bool wait_events(int timeout_ms) = 0;
-    // Shows the machine's screen if it changed since it was last shown.
-    virtual void present_if_changed() = 0;
+    // Renders the picture (render_picture) and shows it in the window.
+    virtual void present() = 0;
 
     // One line with a timestamp in the trace file, when there is one.
     void trace(const char* what);
@@ -89,6 +89,9 @@ protected:
     Recording* recording_ = nullptr;
 
 private:
+    // Shows the machine's screen if it changed since it was last shown.
+    void present_if_changed();
+
     KeyQueue keys_;
     std::uint64_t rendered_serial_ = 0;
     bool repaint_ = true;

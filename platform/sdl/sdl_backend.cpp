@@ -295,12 +295,6 @@ void SdlBackend::show_pointer_if_moved(int wx, int wy)
     if (pointer_moved_to(x, y)) SDL_ShowCursor(SDL_ENABLE);
 }
 
-void SdlBackend::present_if_changed()
-{
-    if (window_ == nullptr) return;
-    if (picture_changed()) present();
-}
-
 void SdlBackend::present()
 {
     render_picture();

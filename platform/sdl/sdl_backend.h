@@ -27,12 +27,11 @@ private:
     void take_events() override;
     bool wait_events(int timeout_ms) override;
     void end_if_destroyed();
-    void present_if_changed() override;
     bool open_window() override;
     void close_window();
     void set_icon();
     void handle(const SDL_Event& e);
-    void present();
+    void present() override;
     bool present_to_surface();
     bool present_to_renderer();
     void toggle_fullscreen();

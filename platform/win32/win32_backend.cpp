@@ -303,11 +303,6 @@ void Win32Backend::render()
     rescale_ = true;
 }
 
-void Win32Backend::present_if_changed()
-{
-    if (window_ != nullptr && picture_changed()) present();
-}
-
 void Win32Backend::present()
 {
     render();

@@ -23,12 +23,11 @@ private:
     // Ends the program when the window was closed.
     void take_events() override;
     bool wait_events(int timeout_ms) override;
-    void present_if_changed() override;
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     bool open_window() override;
     void render();
-    void present();
+    void present() override;
     // Shows the last rendered picture, scaled again when the window's size
     // or the picture changed.
     void paint(HDC dc);
