@@ -51,14 +51,10 @@ def full_visit(binary, server, workdir):
             if game.wait_traced("pointer-shown", 1, timeout=0.25):
                 break
         check(game.traced("pointer-shown") == 1, "moving the mouse brings the pointer back")
-        before = game.frames()
-        game.keys_no_wait("alt+Return")
-        game.wait_frames(before + 1)
+        game.keys("alt+Return")
         check(game.traced("pointer-hidden") == 2 and game.traced("pointer-shown") == 1,
               "full screen hides the pointer, and the window growing under it does not bring it back")
-        before = game.frames()
-        game.keys_no_wait("alt+Return")
-        game.wait_frames(before + 1)
+        game.keys("alt+Return")
         palette_check(game.screenshot(), [0xAAAAAA, 0x00AAAA, 0x0000AA, 0xFFFF55, 0xFFFFFF, 0x000000],
                       "main menu")
         game.keys_no_wait("alt+e")  # no character on a PC, so not Exit
@@ -68,11 +64,7 @@ def full_visit(binary, server, workdir):
                                           0x000000, 0xAA5500], "board after one row")
 
         # Letter-boxed when the window is wider than 4:3: bars left and right.
-        before = game.frames()
-        # (xwd sees only what is on the screen, so the window moves to its corner)
-        game.xdotool("windowmove", "--sync", game.window, 0, 0)
-        game.xdotool("windowsize", game.window, 1200, 720)
-        game.wait_frames(before + 1)
+        game.resized(1200, 720)
         w, h, px = game.screenshot()
         bars = all(px[y * w + x] == 0 for y in range(0, h, 7) for x in list(range(0, 118)) + list(range(1082, 1200)))
         inside = Counter(px[y * w + x] for y in range(h) for x in range(120, 1080))
@@ -108,27 +100,21 @@ def full_screen_without_window_manager(binary, server, workdir):
                   "%s: a %dx%d window shows the picture fitted in %r, %d of %d pixels differ%s" % (
                       what, shot[0], shot[1], box, differ, len(reference), "" if bars else ", not black around"))
 
-        def changed(action):
-            before = game.frames()
-            action()
-            game.wait_frames(before + 1)
-
-        def alt_enter():
-            game.keys_no_wait("alt+Return")
-
         def resize(w, h):
+            before = game.frames()
             game.xdotool("windowmove", "--sync", game.window, 0, 0)
             game.xdotool("windowsize", "--sync", game.window, w, h)
+            game.wait_frames(before + 1)
 
-        changed(alt_enter)
+        game.keys("alt+Return")
         shows_whole_picture("full screen refused", (960, 720))
-        changed(alt_enter)
+        game.keys("alt+Return")
         shows_whole_picture("back from full screen refused", (960, 720))
-        changed(alt_enter)
-        changed(lambda: resize(1280, 1024))
+        game.keys("alt+Return")
+        resize(1280, 1024)
         shows_whole_picture("full screen granted", (1280, 1024))
-        changed(alt_enter)
-        changed(lambda: resize(960, 720))
+        game.keys("alt+Return")
+        resize(960, 720)
         shows_whole_picture("back from full screen granted", (960, 720))
         game.close("SIGTERM")
         status, _, _ = game.finish()

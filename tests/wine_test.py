@@ -106,11 +106,7 @@ def recorded_visit(exe, build, wine, server, workdir):
         typed(game, *guess_keys(wrong))
         same_picture(build, game, recording, workdir, "a scored row")
         # Wider than 4:3: the same picture between black bars.
-        before = game.frames()
-        # (xwd sees only what is on the screen, so the window moves to its corner)
-        game.xdotool("windowmove", "--sync", game.window, 0, 0)
-        game.xdotool("windowsize", game.window, 1200, 720)
-        game.wait_frames(before + 1)
+        game.resized(1200, 720)
         same_picture(build, game, recording, workdir, "a scored row, wider")
         before = game.frames()
         game.keys_no_wait(*guess_keys(code))

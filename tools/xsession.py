@@ -208,6 +208,14 @@ class Game:
         self.keys_no_wait(*names)
         return self.wait_frames(before + 1)
 
+    def resized(self, width, height):
+        """Moves the window to the screen's corner, where xwd sees all of
+        it, resizes it, and waits for the picture that changes."""
+        before = self.frames()
+        self.xdotool("windowmove", "--sync", self.window, 0, 0)
+        self.xdotool("windowsize", self.window, width, height)
+        return self.wait_frames(before + 1)
+
     def keys_no_wait(self, *names):
         self.xdotool("key", "--delay", "30", *names)
 
