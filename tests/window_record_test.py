@@ -69,15 +69,6 @@ def recorded_game(binary, replay, server, workdir):
           "the replay's last shot is the window's last picture: %d of %d pixels differ" % (differ, SRC_W * SRC_H))
 
 
-def recorded_keys(path):
-    """The keys a recording holds, directives left out, as one string of words."""
-    with open(path) as f:
-        words = [w for line in f if not line.startswith("#") for w in line.split()]
-    # Each directive takes one word after it.
-    keys = [w for i, w in enumerate(words) if not w.startswith("@") and (i == 0 or not words[i - 1].startswith("@"))]
-    return " ".join(keys)
-
-
 def left_alt_keys(binary, server, workdir):
     """Left Alt with a letter is no character, and a letter typed just
     before Left Alt goes down is one, however late the window reads them."""
@@ -94,7 +85,7 @@ def left_alt_keys(binary, server, workdir):
         status, _, err = game.finish()
     finally:
         game.kill()
-    keys = recorded_keys(recording)
+    keys = " ".join(xsession.recorded_keys(recording))
     check(status == 0 and keys == "<SPACE> s b b b",
           "at the board, Alt+K three times gives nothing and B before Alt three B's: %r, %r" % (keys, err))
 
@@ -121,7 +112,7 @@ def russian_layout(binary, workdir):
             game.kill()
     finally:
         server.close()
-    keys = recorded_keys(recording)
+    keys = " ".join(xsession.recorded_keys(recording))
     check(status == 0 and keys == "<SPACE> s K",
           "a Russian layout's S starts the game and Shift+K paints: %r, %r" % (keys, err))
 

@@ -14,6 +14,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tools"))
 import winesession  # noqa: E402
+import xsession  # noqa: E402
 from xsession import Game, check  # noqa: E402
 
 # The key as xdotool names it, and what the recording writes for it (None:
@@ -40,18 +41,6 @@ KEYS = [
 ]
 
 
-def recorded_tokens(path):
-    """The keys of a recording, as written, without their waits."""
-    tokens = []
-    with open(path) as f:
-        for line in f:
-            words = line.split()
-            if not words or words[0].startswith("#") or words[0] == "@shot":
-                continue
-            tokens.append(words[-1])
-    return tokens
-
-
 def keys(exe, wine, server, workdir):
     recording = os.path.join(workdir, "keys.txt")
     game = Game(exe, server, workdir, ["--record", wine.path(recording)], wine=wine)
@@ -69,7 +58,7 @@ def keys(exe, wine, server, workdir):
         check(status == 0, "Exit after the keys: status %r %r" % (status, err))
     finally:
         game.kill()
-    got = recorded_tokens(recording)
+    got = xsession.recorded_keys(recording)
     expected = ["<SPACE>"] + [t for _, t in KEYS if t is not None] + ["e"]
     check(got == expected, "every key gives the Linux window's codes: %s" % (
         "as expected" if got == expected else "got %r, expected %r" % (got, expected)))
@@ -113,7 +102,7 @@ def logging_off(exe, wine, server, workdir):
         check(status == 0, "logging off at the menu: status %r %r" % (status, err))
     finally:
         game.kill()
-    check(recorded_tokens(recording) == ["<SPACE>"] and open(recording).read().endswith("@shot last\n"),
+    check(xsession.recorded_keys(recording) == ["<SPACE>"] and open(recording).read().endswith("@shot last\n"),
           "the recording is finished when the session ends: %r" % open(recording).read()[-60:])
 
 

@@ -312,6 +312,14 @@ def closes_at_menu(start_game, ways, within):
             game.kill()
 
 
+def recorded_keys(path):
+    """The keys a recording holds, as written, without the directives."""
+    with open(path) as f:
+        words = [w for line in f if not line.startswith("#") for w in line.split()]
+    # Each directive takes one word after it.
+    return [w for i, w in enumerate(words) if not w.startswith("@") and (i == 0 or not words[i - 1].startswith("@"))]
+
+
 def row_keys(code):
     """The keys that paint a code into a row, as xdotool names them."""
     keys = []
